@@ -1,0 +1,215 @@
+// A skinned MDI frame with skinned children, from raw windows ("MDICLIENT"):
+// the frame finds its client, children are skinned as MDI children, the
+// frame's child buttons act on the active child, the window state follows
+// the system commands, the manager's maximised-child flag follows the
+// client's messages, and the client's own scroll bars stay off.
+#include <gtest/gtest.h>
+
+#include "platform/win/WinString.h"
+#include "skin/data/WinSkinData.h"
+#include "skin/windows/SkinManager.h"
+#include "skin/windows/SkinMessages.h"
+#include "skin/windows/WinSkinForm.h"
+#include "tests/support/WinTestSupport.h"
+#include "tests/win/skin_frame_fixture.h"
+
+using namespace qv;
+
+namespace {
+
+HWND gClient = nullptr;
+int gChildPaints = 0;
+
+LRESULT CALLBACK MdiFrameProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  return DefFrameProcW(w, gClient, msg, wp, lp);
+}
+
+LRESULT CALLBACK MdiChildProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_PAINT) ++gChildPaints;
+  return DefMDIChildProcW(w, msg, wp, lp);
+}
+
+void Register(const wchar_t* name, WNDPROC proc) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = proc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  wc.lpszClassName = name;
+  RegisterClassExW(&wc);
+}
+
+class SkinFrameMdiTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Register(L"QvMdiFrame", MdiFrameProc);
+    Register(L"QvMdiChild", MdiChildProc);
+    data = qvtest::LoadProgramSkin();
+    ASSERT_FALSE(data->Empty);
+    frame = CreateWindowExW(0, L"QvMdiFrame", L"Frame", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 30, 30, 640, 480,
+                            nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    CLIENTCREATESTRUCT ccs{};
+    ccs.idFirstChild = 50000;
+    gClient = CreateWindowExW(0, L"MDICLIENT", nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0, 600, 400, frame,
+                              nullptr, GetModuleHandleW(nullptr), &ccs);
+    ASSERT_NE(gClient, nullptr);
+    ShowWindow(frame, SW_SHOWNORMAL);
+    SetForegroundWindow(frame);
+    fsf = Skinned(frame);
+    ASSERT_NE(fsf, nullptr);
+  }
+
+  void TearDown() override {
+    if (IsWindow(frame)) DestroyWindow(frame);
+    gClient = nullptr;
+    delete SkinManager;
+    delete data;
+  }
+
+  TWinSkinForm* Skinned(HWND w) { return qvtest::WaitSkinned(w); }
+
+  HWND Child(const wchar_t* title) {
+    MDICREATESTRUCTW mcs{};
+    mcs.szClass = L"QvMdiChild";
+    mcs.szTitle = title;
+    mcs.hOwner = GetModuleHandleW(nullptr);
+    mcs.x = 10;
+    mcs.y = 10;
+    mcs.cx = 260;
+    mcs.cy = 180;
+    mcs.style = WS_OVERLAPPEDWINDOW;
+    return reinterpret_cast<HWND>(SendMessageW(gClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
+  }
+
+  HWND Active() { return reinterpret_cast<HWND>(SendMessageW(gClient, WM_MDIGETACTIVE, 0, 0)); }
+
+  void PressChildButton(int32_t action) {
+    TDataSkinSysButton element(u"Child");
+    element.Action = action;
+    TWinSysButton button(fsf, data);
+    button.data = &element;
+    button.visible = true;
+    fsf->SysButtonClick(&button, TPoint{});
+  }
+
+  TSkinData* data = nullptr;
+  HWND frame = nullptr;
+  TWinSkinForm* fsf = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SkinFrameMdiTest, TheFrameFindsItsClientAndChildrenAreSkinnedAsMdiChildren) {
+  EXPECT_EQ(fsf->FormStyle, sfsMDIform);
+  EXPECT_EQ(fsf->ClientHwnd, gClient);
+  EXPECT_EQ(SkinManager->clienthwnd, gClient);
+  HWND child = Child(L"One");
+  ASSERT_NE(child, nullptr);
+  TWinSkinForm* csf = Skinned(child);
+  ASSERT_NE(csf, nullptr);
+  EXPECT_EQ(csf->FormStyle, sfsMDIChild);
+  EXPECT_EQ(csf->Windowstate, swsNormal);
+  // A normal child has the skin's frame and region.
+  RECT wr{};
+  GetWindowRect(child, &wr);
+  POINT origin{0, 0};
+  ClientToScreen(child, &origin);
+  EXPECT_EQ(origin.x - wr.left, csf->bw.Left);
+  EXPECT_EQ(origin.y - wr.top, csf->bw.Top + csf->MenuHeight);
+  EXPECT_TRUE(csf->crop);
+  EXPECT_FALSE(fsf->MDIChildMax());
+}
+
+TEST_F(SkinFrameMdiTest, TheWindowStateFollowsTheSystemCommandsAndTheMaximisedChildFlag) {
+  HWND child = Child(L"One");
+  TWinSkinForm* csf = Skinned(child);
+  ASSERT_NE(csf, nullptr);
+  // The skin's maximise sets the manager's flag and posts the command.
+  csf->Maximize();
+  EXPECT_TRUE(SkinManager->MDIMax);
+  EXPECT_EQ(csf->Windowstate, swsMax);
+  ASSERT_TRUE(qvtest::WaitUntil([&] { return IsZoomed(child) != FALSE; }, 2000));
+  EXPECT_TRUE(fsf->MDIChildMax());
+  EXPECT_FALSE(csf->crop);
+  // Restoring through the system command clears it.
+  SendMessageW(child, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_EQ(csf->Windowstate, swsNormal);
+  EXPECT_FALSE(SkinManager->MDIMax);
+  EXPECT_FALSE(IsZoomed(child));
+  SendMessageW(child, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_EQ(csf->Windowstate, swsMin);
+  SendMessageW(child, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_EQ(csf->Windowstate, swsNormal);
+  // Tiling and cascading end the maximised state of the flag.
+  SkinManager->SetMDIMax(true);
+  SendMessageW(gClient, WM_MDITILE, MDITILE_VERTICAL, 0);
+  EXPECT_FALSE(SkinManager->MDIMax);
+  SkinManager->SetMDIMax(true);
+  SendMessageW(gClient, WM_MDICASCADE, 0, 0);
+  EXPECT_FALSE(SkinManager->MDIMax);
+}
+
+TEST_F(SkinFrameMdiTest, DestroyingTheMaximisedChildClearsTheFlag) {
+  HWND one = Child(L"One");
+  ASSERT_NE(Skinned(one), nullptr);
+  Skinned(one)->Maximize();
+  ASSERT_TRUE(qvtest::WaitUntil([&] { return IsZoomed(one) != FALSE; }, 2000));
+  ASSERT_TRUE(SkinManager->MDIMax);
+  SendMessageW(gClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(one), 0);
+  EXPECT_FALSE(IsWindow(one));
+  EXPECT_FALSE(SkinManager->MDIMax);
+}
+
+TEST_F(SkinFrameMdiTest, TheFramesChildButtonsActOnTheActiveChild) {
+  HWND one = Child(L"One");
+  HWND two = Child(L"Two");
+  ASSERT_NE(Skinned(two), nullptr);
+  ASSERT_EQ(Active(), two);
+  PressChildButton(7);  // minimise
+  EXPECT_TRUE(IsIconic(two));
+  EXPECT_FALSE(IsIconic(one));
+  SendMessageW(gClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(one), 0);
+  SendMessageW(gClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(one), 0);
+  ASSERT_TRUE(IsZoomed(one));
+  fsf->RestoreMDI();
+  EXPECT_FALSE(IsZoomed(one));
+  PressChildButton(9);  // close
+  EXPECT_FALSE(IsWindow(one));
+  EXPECT_TRUE(IsWindow(two));
+  // A window that is no MDI frame has no child to act on.
+  TWinSkinForm* csf = Skinned(two);
+  ASSERT_NE(csf, nullptr);
+  csf->ChildSysCommand(SC_CLOSE);
+  EXPECT_TRUE(IsWindow(two));
+}
+
+TEST_F(SkinFrameMdiTest, TheClientRedrawsTheFrameOnRequestAndKeepsItsScrollBarsOff) {
+  HWND child = Child(L"One");
+  ASSERT_NE(Skinned(child), nullptr);
+  qvtest::WaitUntil([] { return false; }, 100);
+  const int before = gChildPaints;
+  EXPECT_EQ(SendMessageW(gClient, SM_MDIREDRAW, reinterpret_cast<WPARAM>(child), 0), 0);
+  // Everything down to the children is painted before the answer.
+  EXPECT_GT(gChildPaints, before);
+  // The scroll bars the client would show for a child out of sight go.
+  ASSERT_FALSE(InSet(data->fSkinOptions, xoMDIScrollbar));
+  SetWindowLongPtrW(gClient, GWL_STYLE, GetWindowLongPtrW(gClient, GWL_STYLE) | WS_VSCROLL | WS_HSCROLL);
+  SetWindowPos(gClient, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+  EXPECT_EQ(GetWindowLongPtrW(gClient, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL), 0);
+}
+
+TEST_F(SkinFrameMdiTest, ActivationSwitchesTheTimerAndUnskinningGivesTheClientBack) {
+  SendMessageW(frame, WM_NCACTIVATE, FALSE, 0);
+  EXPECT_FALSE(fsf->FWindowActive);
+  EXPECT_FALSE(fsf->timer->Enabled());
+  SendMessageW(frame, WM_NCACTIVATE, TRUE, 0);
+  EXPECT_TRUE(fsf->FWindowActive);
+  EXPECT_TRUE(fsf->timer->Enabled());
+  // Unskinning gives the client its own procedure back.
+  const LONG_PTR skinned = GetWindowLongPtrW(gClient, GWLP_WNDPROC);
+  fsf->UnSubclass();
+  EXPECT_NE(GetWindowLongPtrW(gClient, GWLP_WNDPROC), skinned);
+  TWinSkinForm::Free(fsf);
+  fsf = nullptr;
+}
