@@ -2,8 +2,10 @@
 // owns them: every skin attached to a control of the window is listed here
 // and names the form as its skinform. A control skin enters through its own
 // set-up (Add) and leaves only through its destructor (Remove), whoever
-// frees it; so the list is never walked by a copy while skins are freed: a
-// skin may free the skins it owns with it (a combo box's list skin).
+// frees it. A skin may free others as it goes (the skins it owns with it, a
+// combo box's list skin; a paint that frees a skin further on), so a walk
+// that may free skins goes through a copy and asks Listed before each one,
+// or takes one at a time from the live list (Free, Purge).
 #pragma once
 #include <windows.h>
 

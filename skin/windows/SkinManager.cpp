@@ -26,6 +26,10 @@ DWORD SkinWinVersion = 0;
 
 namespace {
 
+// The manager's own walks also meet the skins of destroyed windows that
+// wait for the purge: those of a component going still point at it.
+constexpr bool kWithDead = true;
+
 // The manager's module. Its start reads the platform once and adds the
 // window-property atom of the class library's controls; its end, which runs
 // after the skinned-window module's, frees the manager: every window is
@@ -257,7 +261,7 @@ void TSkinManage::RemoveSkinData(TSkinData* adata) {
   if (actionData_ == adata) actionData_ = nullptr;
   if (state == TManagerState::Destroying) return;
   // Nothing may go on drawing with a component that is gone.
-  for (TWinSkinForm* sf : FormsSnapshot()) {
+  for (TWinSkinForm* sf : FormsOf(nullptr, kWithDead)) {
     if (!Listed(sf) || sf->fsd != adata) continue;
     if (sf->FForm && sf->FForm->Destroying()) sf->Skinstate = TSkinFormState::Unskinning;
     if (sf->Subclassed()) sf->UnSubclass();
@@ -357,22 +361,17 @@ TWinSkinForm* TSkinManage::FindForm(HWND w) {
   return nullptr;
 }
 
-std::vector<TWinSkinForm*> TSkinManage::FormsOf(HWND w) {
+std::vector<TWinSkinForm*> TSkinManage::FormsOf(HWND w, bool withDead) {
   std::lock_guard<std::recursive_mutex> lock(lists_);
   std::vector<TWinSkinForm*> found;
   for (TWinSkinForm* sf : Flist)
-    if ((!w || sf->Hwnd == w) && sf->Skinstate != TSkinFormState::Dead) found.push_back(sf);
+    if ((!w || sf->Hwnd == w) && (withDead || sf->Skinstate != TSkinFormState::Dead)) found.push_back(sf);
   return found;
 }
 
 bool TSkinManage::Listed(TWinSkinForm* sf) {
   std::lock_guard<std::recursive_mutex> lock(lists_);
   return std::find(Flist.begin(), Flist.end(), sf) != Flist.end();
-}
-
-std::vector<TWinSkinForm*> TSkinManage::FormsSnapshot() {
-  std::lock_guard<std::recursive_mutex> lock(lists_);
-  return Flist;
 }
 
 void TSkinManage::FreeForm(TWinSkinForm* sf) {
@@ -432,14 +431,14 @@ void TSkinManage::DeleteForm2(TWinSkinForm* sf) {
 }
 
 void TSkinManage::DeleteSysbtn() {
-  for (TWinSkinForm* sf : FormsSnapshot())
+  for (TWinSkinForm* sf : FormsOf(nullptr, kWithDead))
     if (sf->fsd == UpdateData) sf->DeleteSysbtn();
 }
 
 void TSkinManage::ApplySkin(TSkinData* d) {
   if (state == TManagerState::Destroying) return;
   PurgeForms();
-  const auto list = FormsSnapshot();
+  const auto list = FormsOf(nullptr, kWithDead);
   // Event handlers run in between (OnAfterSkinForm): a skin freed by one is
   // no longer listed.
   for (TWinSkinForm* sf : list) {
@@ -455,7 +454,7 @@ void TSkinManage::SetMDIMax(bool b) {
   if (b == MDIMax) return;
   MDIMax = b;
   if (MainData && InSet(MainData->Options(), xoMDIChildBorder)) return;
-  for (TWinSkinForm* sf : FormsSnapshot()) {
+  for (TWinSkinForm* sf : FormsOf(nullptr, kWithDead)) {
     if (!Listed(sf) || sf->frame.FormStyle != sfsMDIChild) continue;
     if (b) {
       if (sf->frame.crop) sf->Uncropwindow();
@@ -593,7 +592,7 @@ void TSkinManage::TimerAction() {
   if (!d) return;
   // Cleared should an event handler free d meanwhile.
   actionData_ = d;
-  auto forms = [this] { return FormsSnapshot(); };
+  auto forms = [this] { return FormsOf(nullptr, kWithDead); };
   auto screenForms = [] {
     std::vector<TCustomForm*> list;
     for (int i = 0; i < Screen().FormCount(); ++i) list.push_back(Screen().Forms(i));

@@ -92,9 +92,11 @@ class TSkinManage {
   // A skin that still serves its window (skins of destroyed windows are
   // waiting for the purge and own nothing).
   TWinSkinForm* FindForm(HWND w);
-  // Every skin that still serves its window, in list order; only those of
-  // w when w is given.
-  std::vector<TWinSkinForm*> FormsOf(HWND w);
+  // A copy of the list, in list order (event handlers and the hooks of
+  // further threads change it): every skin that still serves its window,
+  // only those of w when w is given; withDead adds the skins of destroyed
+  // windows that wait for the purge.
+  std::vector<TWinSkinForm*> FormsOf(HWND w, bool withDead = false);
   // The skin of w when it has a form object: unskinned and freed (true).
   bool DeleteForm(HWND w);
   // Only takes sf off the list; the skin's destructor calls it.
@@ -158,7 +160,6 @@ class TSkinManage {
   void UnInstallAllThreads();
   // Takes sf off the list (if there) and frees it.
   void FreeForm(TWinSkinForm* sf);
-  std::vector<TWinSkinForm*> FormsSnapshot();
   bool Listed(TWinSkinForm* sf);
   TSkinData* actionData_ = nullptr;  // the component of the running action
   TWinSkinPopMenu* newPopMenu_ = nullptr;  // listed, still without a menu
