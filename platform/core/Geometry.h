@@ -29,5 +29,7 @@ inline TRect Bounds(int32_t left, int32_t top, int32_t width, int32_t height) {
 inline TRect Moved(const TRect& r, int32_t dx, int32_t dy) {
   return TRect{r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
 }
+// Grown by d on every side; a negative d shrinks it.
+inline TRect Inflated(const TRect& r, int32_t d) { return TRect{r.Left - d, r.Top - d, r.Right + d, r.Bottom + d}; }
 
 }  // namespace qv

@@ -78,18 +78,6 @@ using BrushRef = GdiRef<HBRUSH>;
 using FontRef = GdiRef<HFONT>;
 using BitmapRef = GdiRef<HBITMAP>;
 
-// The font a window draws with (WM_GETFONT): its owner's, never ours to delete.
-inline FontRef WindowFont(HWND wnd) { return reinterpret_cast<HFONT>(SendMessageW(wnd, WM_GETFONT, 0, 0)); }
-
-// A w x h copy of icon, from its resource when it has one (the image made
-// for that size), else scaled; empty when the icon cannot be copied.
-inline OwnedIcon SizedIconCopy(HICON icon, int w, int h) {
-  OwnedIcon copy(static_cast<HICON>(CopyImage(icon, IMAGE_ICON, w, h, LR_COPYFROMRESOURCE)));
-  // An icon made in memory has no resource to copy from.
-  if (!copy) copy.Reset(static_cast<HICON>(CopyImage(icon, IMAGE_ICON, w, h, 0)));
-  return copy;
-}
-
 // Selects an object into a DC and selects back what was there. A null DC or
 // object selects nothing, so a control without a font of its own keeps the
 // DC's.

@@ -110,6 +110,8 @@ bool TFont::AssignHandle(HFONT handle) {
   return true;
 }
 
+FontRef WindowFont(HWND wnd) { return reinterpret_cast<HFONT>(SendMessageW(wnd, WM_GETFONT, 0, 0)); }
+
 std::unique_ptr<TFont> SystemCaptionFont() {
   auto font = std::make_unique<TFont>();
   NONCLIENTMETRICSW m{};
@@ -197,6 +199,13 @@ void SetWindowIcons(HWND wnd, HICON icon) {
   // down from it, which the next message then throws away.
   SendMessageW(wnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
   SendMessageW(wnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+}
+
+OwnedIcon SizedIconCopy(HICON icon, int w, int h) {
+  OwnedIcon copy(static_cast<HICON>(CopyImage(icon, IMAGE_ICON, w, h, LR_COPYFROMRESOURCE)));
+  // An icon made in memory has no resource to copy from.
+  if (!copy) copy.Reset(static_cast<HICON>(CopyImage(icon, IMAGE_ICON, w, h, 0)));
+  return copy;
 }
 
 bool TIcon::LoadFromResourceName(const String& name, int size) {

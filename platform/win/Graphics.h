@@ -69,6 +69,9 @@ class TFont : public TPersistent {
   OwnedFont handle_;
 };
 
+// The font a window draws with (WM_GETFONT): its owner's, never ours to delete.
+FontRef WindowFont(HWND wnd);
+
 // The size of one line of text in the font selected in dc: what a caption
 // needs, tabs and '&' taken as they are.
 SIZE HdcTextExtent(HDC dc, StringView text);
@@ -126,6 +129,9 @@ class TIcon : public TPersistent {
 
 // Gives a window one icon as both its small and its large icon.
 void SetWindowIcons(HWND wnd, HICON icon);
+// A w x h copy of icon, from its resource when it has one (the image made
+// for that size), else scaled; empty when the icon cannot be copied.
+OwnedIcon SizedIconCopy(HICON icon, int w, int h);
 
 // The system's caption font; the class default when the system gives none.
 std::unique_ptr<TFont> SystemCaptionFont();

@@ -21,6 +21,12 @@ inline TRect WindowRectAtOrigin(HWND w) {
   GetWindowRect(w, &r);
   return AtOrigin(r);
 }
+// A window's client area, its top-left at 0, 0.
+inline TRect ClientRectOf(HWND w) {
+  RECT r{};
+  GetClientRect(w, &r);
+  return FromRECT(r);
+}
 
 // The point packed in a mouse message's lParam, x and y as signed 16-bit
 // values (negative left of or above the window, or on monitors left of or

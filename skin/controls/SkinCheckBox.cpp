@@ -2,6 +2,7 @@
 
 #include "platform/core/TypInfo.h"
 #include "platform/win/GdiHandles.h"
+#include "platform/win/Graphics.h"
 #include "platform/win/WinGeometry.h"
 #include "skin/data/SkinMessages.h"
 #include "skin/data/SkinPlatform.h"

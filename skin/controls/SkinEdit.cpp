@@ -15,8 +15,6 @@ namespace qv {
 
 namespace {
 
-TRect Inflated(const TRect& r, int d) { return Rect(r.Left - d, r.Top - d, r.Right + d, r.Bottom + d); }
-
 bool IsUpDownClass(HWND wnd) {
   const String name = LowerCase(GetWndClassName(wnd));
   return name == u"msctls_updown32" || Pos(u"spin", name) > 0 || Pos(u"updown", name) > 0;

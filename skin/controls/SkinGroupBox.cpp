@@ -1,6 +1,7 @@
 #include "skin/controls/SkinGroupBox.h"
 
 #include "platform/win/GdiHandles.h"
+#include "platform/win/Graphics.h"
 #include "skin/controls/SkinControlList.h"
 #include "skin/data/WinSkinApi.h"
 #include "skin/data/WinSkinData.h"

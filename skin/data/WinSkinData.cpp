@@ -4,6 +4,7 @@
 #include "platform/win/Application.h"
 #include "platform/win/BitmapCanvas.h"
 #include "platform/win/GdiHandles.h"
+#include "platform/win/Graphics.h"
 #include "platform/win/StartupTrace.h"
 #include "platform/win/WinString.h"
 #include "skin/data/BuiltinBitmaps.h"

@@ -7,6 +7,7 @@
 #include "platform/win/Application.h"
 #include "platform/win/BitmapCanvas.h"
 #include "platform/win/GdiHandles.h"
+#include "platform/win/Graphics.h"
 #include "platform/win/StdCtrls.h"
 #include "platform/win/StartupTrace.h"
 #include "platform/win/WinGeometry.h"
@@ -43,12 +44,6 @@ struct SkinFormModule {
     SkinScratchBitmap = nullptr;
   }
 } skinFormModule;
-
-TRect ClientRectOf(HWND w) {
-  RECT r{};
-  GetClientRect(w, &r);
-  return FromRECT(r);
-}
 
 // A window menu is in use elsewhere while another window of this process
 // has it on its bar or another skin's bar holds it.
