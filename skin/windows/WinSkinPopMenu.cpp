@@ -19,8 +19,10 @@ constexpr int kMenuFrame = 3;
 // GetDCEx: the window's own clipping styles apply (not in every header).
 constexpr DWORD kDcxUseStyle = 0x00010000;
 
-// Major and minor are compared apart, so 5.2 and 6.2 pass, 6.0 and 6.1 do not.
-bool NTMajorAtLeast5MinorAtLeast2(DWORD version) {
+// Systems whose menu frame is painted through the whole window's DC,
+// whatever region WM_NCPAINT names. Major and minor are compared apart, so
+// 5.2 and 6.2 are such systems, 6.0 and 6.1 are not.
+bool PaintsMenuFrameUnclipped(DWORD version) {
   const int major = static_cast<int>(LOBYTE(LOWORD(version)));
   const int minor = static_cast<int>(HIBYTE(LOWORD(version)));
   return IsWinNT && major >= 5 && minor >= 2;
@@ -36,7 +38,7 @@ bool MenuFrameClipsToRegion(WPARAM region, DWORD version) {
   // WM_NCPAINT's 1 means "the whole window" and is no region: handed to
   // GetDCEx as one, older systems give no DC, and the frame would be drawn
   // into (and released as) a null DC.
-  return !NTMajorAtLeast5MinorAtLeast2(version) && IsRealRegion(region);
+  return !PaintsMenuFrameUnclipped(version) && IsRealRegion(region);
 }
 
 HDC MenuFrameDC(HWND w, WPARAM region, DWORD version) {
