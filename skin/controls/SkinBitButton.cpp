@@ -165,25 +165,6 @@ const TClassInfo& TSkinBitButton::StaticClass() {
 
 TSkinBitButton::TSkinBitButton(TComponent* AOwner) : TSkinButton(AOwner) {}
 
-bool TSkinBitButton::BeginButton(const TRect& R, int frame, TCanvas*& canvas) {
-  TDataSkinButton* skin = ButtonPicture();
-  const TRect B{0, 0, R.Width(), R.Height()};
-  if (!skin || B.IsEmpty()) return false;
-  btemp->SetSize(B.Width(), B.Height());
-  TCanvas& c = BitmapCanvas(*btemp);
-  HDC bdc = c.Handle();
-  // The canvas's font leaves the DC before it is changed below.
-  c.SetHandle(bdc);
-  if (trans && control) DrawParentBackground(control, bdc);
-  else FillColorRect(bdc, B, fsd->Colors[scButtonFace]);
-  DrawSkinMap(bdc, B, skin, frame, skin->frame);
-  // A raw window's font is copied, not selected: its owner may delete it.
-  if (auto* font = As<TFont>(GetObjectPropByName(control, u"Font", TFont::StaticClass()))) c.Font().Assign(*font);
-  else c.Font().AssignHandle(WindowFont(hwnd));
-  canvas = &c;
-  return true;
-}
-
 void TSkinBitButton::EndButton(HDC dc, const TRect& R, TCanvas& canvas) {
   HDC bdc = canvas.Handle();
   BitBlt(dc, R.Left, R.Top, R.Width(), R.Height(), bdc, 0, 0, SRCCOPY);
@@ -226,8 +207,8 @@ void TSkinBitButton::DrawControl(HDC dc, const TRect& R) {
   enabled = !(static_cast<DWORD>(GetWndLong(hwnd, GWL_STYLE)) & WS_DISABLED);
   caption = control ? GetStrPropByName(control, u"Caption") : GetWindowCaption(hwnd);
   const int frame = FrameIndex(control && ReadsTrue(control, u"Default"));
-  TCanvas* c = nullptr;
-  if (!BeginButton(R, frame, c)) return;
+  TCanvas* c = BeginPicture(R, ButtonPicture(), frame, true);
+  if (!c) return;
   HDC bdc = c->Handle();
 
   int gw = 0, gh = 0;
@@ -267,8 +248,8 @@ void TSkinBitButton::DrawPicFieldButton(HDC dc, const TRect& R) {
   enabled = !(static_cast<DWORD>(GetWndLong(hwnd, GWL_STYLE)) & WS_DISABLED);
   caption = control ? GetStrPropByName(control, u"Caption") : GetWindowCaption(hwnd);
   const int frame = FrameIndex(false);
-  TCanvas* c = nullptr;
-  if (!BeginButton(R, frame, c)) return;
+  TCanvas* c = BeginPicture(R, ButtonPicture(), frame, true);
+  if (!c) return;
   HDC bdc = c->Handle();
   auto* picture = As<TGraphic>(GetObjectPropByName(control, PicField, TGraphic::StaticClass()));
   const int gw = picture && !picture->Empty() ? picture->Width() : 0;
@@ -304,17 +285,12 @@ void TSkinMenuButton::DrawControl(HDC dc, const TRect& R) {
   if (state & kStatePressed) frame = kFramePressed;
   if (!enabled) frame = kFrameDisabled;
 
-  btemp->SetSize(W, H);
-  TCanvas& c = BitmapCanvas(*btemp);
+  TCanvas* picture = BeginPicture(R, skin, frame, false);
+  if (!picture) return;
+  TCanvas& c = *picture;
   HDC bdc = c.Handle();
-  c.SetHandle(bdc);
-  const TRect B{0, 0, W, H};
-  if (trans && control) DrawParentBackground(control, bdc);
-  else FillColorRect(bdc, B, fsd->Colors[scButtonFace]);
-  DrawSkinMap(bdc, B, skin, frame, skin->frame);
   auto* glyph = As<TBitmap>(GetObjectPropByName(control, u"Glyph", TBitmap::StaticClass()));
   const int gw = glyph && !glyph->Empty() ? glyph->Width() : 0, gh = gw ? glyph->Height() : 0;
-  if (auto* font = As<TFont>(GetObjectPropByName(control, u"Font", TFont::StaticClass()))) c.Font().Assign(*font);
 
   SelectCaptionColor(c, ButtonCaptionColor(c.Font().Color(), *skin, frame, enabled, false));
   const TColor ink = enabled ? clWindowText : clBtnShadow;

@@ -63,10 +63,6 @@ class TSkinBitButton : public TSkinButton {
   String PicField;
 
  protected:
-  // btemp sized to rc with the background and the frame drawn, the canvas
-  // font from the control (a copy of a raw window's own font); false when
-  // there is nothing to draw.
-  bool BeginButton(const TRect& rc, int frame, TCanvas*& canvas);
   // btemp onto dc at rc, and the canvas font out of btemp's DC.
   void EndButton(HDC dc, const TRect& rc, TCanvas& canvas);
   // The caption measured in canvas's font, the glyph (gw x gh) placed and

@@ -3,6 +3,7 @@
 #include "platform/core/TypInfo.h"
 #include "platform/win/BitmapCanvas.h"
 #include "platform/win/GdiHandles.h"
+#include "platform/win/Graphics.h"
 #include "platform/win/WinGeometry.h"
 #include "skin/data/SkinDraw.h"
 #include "skin/data/SkinMessages.h"
@@ -158,6 +159,24 @@ int TSkinButton::FrameIndex(bool isDefault) const {
   return index;
 }
 
+TCanvas* TSkinButton::BeginPicture(const TRect& R, TDataSkinButton* skin, int frame, bool copyWindowFont) {
+  const TRect B{0, 0, R.Width(), R.Height()};
+  if (!skin || B.IsEmpty()) return nullptr;
+  btemp->SetSize(B.Width(), B.Height());
+  TCanvas& canvas = BitmapCanvas(*btemp);
+  HDC bdc = canvas.Handle();
+  // The canvas's font leaves the DC before it is changed below.
+  canvas.SetHandle(bdc);
+  if (trans && control) DrawParentBackground(control, bdc);
+  else FillColorRect(bdc, B, fsd->Colors[scButtonFace]);
+  DrawSkinMap(bdc, B, skin, frame, skin->frame);
+  // The window's font is copied, not selected, where the canvas keeps it:
+  // its owner may delete it.
+  if (auto* font = As<TFont>(GetObjectPropByName(control, u"Font", TFont::StaticClass()))) canvas.Font().Assign(*font);
+  else if (copyWindowFont) canvas.Font().AssignHandle(WindowFont(hwnd));
+  return &canvas;
+}
+
 void TSkinButton::DrawControl(HDC dc, const TRect& R) {
   TDataSkinButton* skin = ButtonPicture();
   if (!skin) return;
@@ -172,25 +191,14 @@ void TSkinButton::DrawControl(HDC dc, const TRect& R) {
     MultiLine = false;
   }
   const int index = FrameIndex(isDefault);
-  const TRect B{0, 0, R.Width(), R.Height()};
-  if (B.IsEmpty()) return;
-  btemp->SetSize(B.Width(), B.Height());
-  TCanvas& canvas = BitmapCanvas(*btemp);
+  TCanvas* picture = BeginPicture(R, skin, index, false);
+  if (!picture) return;
+  TCanvas& canvas = *picture;
   HDC bdc = canvas.Handle();
-  // The canvas's font leaves the DC before it is changed below.
-  canvas.SetHandle(bdc);
+  const TRect B{0, 0, R.Width(), R.Height()};
 
-  if (trans && control) DrawParentBackground(control, bdc);
-  else FillColorRect(bdc, B, fsd->Colors[scButtonFace]);
-  DrawSkinMap(bdc, B, skin, index, skin->frame);
-
-  TColor textColor = control ? clBtnText : fsd->Colors[scButtonText];
-  if (control) {
-    if (auto* font = As<TFont>(GetObjectPropByName(control, u"Font", TFont::StaticClass())))
-      canvas.Font().Assign(*font);
-    textColor = canvas.Font().Color();
-  }
-  textColor = ButtonCaptionColor(textColor, *skin, index, enabled, true);
+  const TColor textColor =
+      ButtonCaptionColor(control ? canvas.Font().Color() : fsd->Colors[scButtonText], *skin, index, enabled, true);
 
   // A raw button's font is its parent's: borrowed for the caption only.
   const FontRef windowFont = control ? FontRef() : WindowFont(hwnd);

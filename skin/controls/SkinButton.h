@@ -54,6 +54,14 @@ class TSkinButton : public TSkinControl {
   bool redraw = false;
   bool isdefault = false;
 
+ protected:
+  // The button's picture begins on btemp at R's size: the parent's
+  // background under a transparent control's button, else the skin's face
+  // colour, then frame `frame` of skin. The canvas's font is the control's
+  // Font; without one, a copy of the window's own font with copyWindowFont
+  // (else the canvas's font stays). Null when there is nothing to draw.
+  TCanvas* BeginPicture(const TRect& R, TDataSkinButton* skin, int frame, bool copyWindowFont);
+
  private:
   void Click();
 };

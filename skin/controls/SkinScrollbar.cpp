@@ -20,10 +20,12 @@ bool HasIntegerProp(TObject* obj, StringView name) {
 
 TColor FaceColor(const TSkinData* sd) { return sd ? sd->Colors[scButtonFace] : clBtnFace; }
 
-// The overlay shows a scroll code as the part it moved.
-void ShowScrollCode(TWScrollbar* bar, WPARAM wparam) {
+// The overlay of a WM_HSCROLL or WM_VSCROLL shows its scroll code as the
+// part it moved.
+void ShowScrollCode(const TMessage& m, TWScrollbar* hb, TWScrollbar* vb) {
+  TWScrollbar* bar = m.Msg == WM_HSCROLL ? hb : vb;
   if (!bar) return;
-  bar->scrollpos = LOWORD(wparam);
+  bar->scrollpos = LOWORD(m.WParam);
   bar->Invalidate();
 }
 
@@ -182,10 +184,8 @@ void TSkinScrollbar::AfterProc(TMessage& Message) {
       UpdatePosition();
       return;
     case WM_HSCROLL:
-      ShowScrollCode(hb, Message.WParam);
-      return;
     case WM_VSCROLL:
-      ShowScrollCode(vb, Message.WParam);
+      ShowScrollCode(Message, hb, vb);
       return;
     case WM_MOUSEWHEEL:
       InvalidateShown(vb);
@@ -293,10 +293,8 @@ void TSkinScrollbarH::AfterProc(TMessage& Message) {
       return;
     }
     case WM_HSCROLL:
-      ShowScrollCode(hb, Message.WParam);
-      return;
     case WM_VSCROLL:
-      ShowScrollCode(vb, Message.WParam);
+      ShowScrollCode(Message, hb, vb);
       return;
     default:
       TSkinControl::AfterProc(Message);
