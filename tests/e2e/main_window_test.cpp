@@ -116,9 +116,7 @@ TEST(MainWindow, KeepsItsClientSizeWhateverTheResizeRequest) {
 TEST(MainWindow, NoVisitWhenTheMarkerFileIsPresent) {
   LoopbackServer author;
   ProgramUnderTest program(L"marker");
-  HANDLE f = CreateFileW((program.Dir() + L"\\idhttp.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-  ASSERT_NE(f, INVALID_HANDLE_VALUE);
-  CloseHandle(f);
+  ASSERT_TRUE(program.SkipStartupVisit());
   HWND form = StartAndWait(program, author.Port());
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(WindowText(FindChild(form, L"TMemo")), ExpectedLog(author.Port()));

@@ -89,7 +89,7 @@ struct Session {
     program.SetEnv(L"QUILLVAULT_AUTHOR_HOST", host);
     program.SetEnv(L"QUILLVAULT_IMAGE_HOST", L"img.example.com");
     for (const auto& [name, value] : env) program.SetEnv(name, value);
-    CloseHandle(CreateFileW((program.Dir() + L"\\idhttp.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+    program.SkipStartupVisit();
     program.Start();
     form = program.WaitForWindow(L"TForm1", 20000);
     if (!form) return;

@@ -170,6 +170,13 @@ ProgramUnderTest::~ProgramUnderTest() {
   if (ownsDir_) RemoveTree(dir_);
 }
 
+bool ProgramUnderTest::SkipStartupVisit() {
+  HANDLE f = CreateFileW((dir_ + L"\\idhttp.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(f);
+  return true;
+}
+
 void ProgramUnderTest::Start(const std::vector<std::wstring>& args) {
   std::map<std::wstring, std::wstring> env;
   wchar_t* block = GetEnvironmentStringsW();

@@ -73,6 +73,9 @@ class ProgramUnderTest {
   ProgramUnderTest& operator=(const ProgramUnderTest&) = delete;
 
   const std::wstring& Dir() const { return dir_; }
+  // Puts the marker file (idhttp.txt) in the folder that keeps the program
+  // from visiting its author's page at start-up; false when it cannot.
+  bool SkipStartupVisit();
   void SetEnv(const std::wstring& name, const std::wstring& value) { env_[name] = value; }
   // args each go on the command line in quotes.
   void Start(const std::vector<std::wstring>& args = {});

@@ -646,9 +646,7 @@ TEST_F(SkinManagerTest, TheManagersEndRestoresEveryProcedureAndRemovesEveryHook)
 TEST(SkinnedProgram, TheMainWindowIsSkinnedAtItsFirstActivation) {
   qvtest::ProgramUnderTest program(L"skinned");
   // No start-up visit: nothing to wait for but the window.
-  HANDLE f = CreateFileW((program.Dir() + L"\\idhttp.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-  ASSERT_NE(f, INVALID_HANDLE_VALUE);
-  CloseHandle(f);
+  ASSERT_TRUE(program.SkipStartupVisit());
   program.Start();
   HWND form = program.WaitForWindow(L"TForm1", 20000);
   ASSERT_NE(form, nullptr);
