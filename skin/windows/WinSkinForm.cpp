@@ -932,6 +932,18 @@ void TWinSkinForm::CallMDIClientProc(TMessage& Message) { FMDISubclass.CallPrev(
 void TWinSkinForm::WMSize(TMessage& Message) {
   if (!PassOn(Message)) return;
   frame.Windowstate = WindowStateFromSize(Message.WParam, frame.Windowstate);
+  if (frame.FormStyle == sfsMDIChild && SkinManager) {
+    // However the child was maximised or restored (the skin's buttons, a
+    // system command, the client's WM_MDIMAXIMIZE or WM_MDIRESTORE,
+    // ShowWindow), the size change is the one thing every road sends: the
+    // manager's flag follows the client from here, and with it the region
+    // of every child (none while one is maximised: it covers the client).
+    // Other children are cropped and repainted in there, whose handlers may
+    // free this skin.
+    const TLifeToken alive = alive_.Token();
+    SkinManager->SetMDIMax(frame.Windowstate == swsMax || MDIChildMax());
+    if (!alive) return;
+  }
   if (CropAfterSize(FrameShape(), Skinstate, SkinManager && SkinManager->MDIMax)) Cropwindow();
 }
 
@@ -956,8 +968,6 @@ void TWinSkinForm::WMSysCommand(TMessage& Message) {
   // command refused further down is corrected by the WM_SIZE and
   // WM_WINDOWPOSCHANGED that do (or do not) follow.
   frame.Windowstate = WindowStateFromSysCommand(Message.WParam, frame.Windowstate);
-  if (Message.WParam == SC_RESTORE && frame.FormStyle == sfsMDIChild && SkinManager && SkinManager->MDIMax)
-    SkinManager->SetMDIMax(false);
   CallPrevWndProc(Message);
 }
 

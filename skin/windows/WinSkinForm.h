@@ -153,6 +153,8 @@ class TWinSkinForm : public TComponent, public TControlSkinHost {
   void Uncropwindow();
   void UpdateWindowState();
   void FindMDIClient();
+  // Whether the active child of the MDI client (an MDI frame's, or the one
+  // an MDI child lives in) is maximised now.
   bool MDIChildMax();
   void SetSysMenuStyle(bool Remove);
 

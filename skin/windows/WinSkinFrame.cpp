@@ -679,9 +679,12 @@ void TWinSkinForm::FindMDIClient() {
 }
 
 bool TWinSkinForm::MDIChildMax() {
-  if (frame.FormStyle != sfsMDIform || !ClientHwnd) return false;
+  const HWND client = frame.FormStyle == sfsMDIform    ? ClientHwnd
+                      : frame.FormStyle == sfsMDIChild ? GetParent(Hwnd)
+                                                       : nullptr;
+  if (!client) return false;
   BOOL maximized = FALSE;
-  const LRESULT child = SendMessageW(ClientHwnd, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized));
+  const LRESULT child = SendMessageW(client, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized));
   return child && maximized;
 }
 

@@ -2,9 +2,13 @@
 // the frame finds its client, children are skinned as MDI children, the
 // frame's child buttons act on the active child, the window state follows
 // the system commands, the manager's maximised-child flag follows the
-// client's messages, the client's own scroll bars stay off, and a menu
+// client's messages, a child's region follows its size however it is
+// maximised and restored, the client's own scroll bars stay off, and a menu
 // set through the client becomes the skinned bar.
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
 
 #include "platform/win/WinString.h"
 #include "skin/data/SkinMessages.h"
@@ -142,6 +146,88 @@ TEST_F(SkinFrameMdiTest, DestroyingTheMaximisedChildClearsTheFlag) {
   SendMessageW(gClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(one), 0);
   EXPECT_FALSE(IsWindow(one));
   EXPECT_FALSE(SkinManager->MDIMax);
+}
+
+namespace {
+
+// The window's size, and the box of its region in window coordinates
+// (none when it has no region).
+struct RegionAndSize {
+  SIZE size;
+  std::optional<RECT> box;
+};
+
+RegionAndSize RegionOf(HWND w) {
+  RegionAndSize r{qvtest::WindowSize(w), std::nullopt};
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  RECT box{};
+  if (GetWindowRgn(w, rgn) != ERROR && GetRgnBox(rgn, &box) != ERROR) r.box = box;
+  DeleteObject(rgn);
+  return r;
+}
+
+// The ways an MDI program maximises and restores a child.
+struct StateRoad {
+  const char* name;
+  void (*maximise)(HWND child, TWinSkinForm* sf);
+  void (*restore)(HWND child, TWinSkinForm* sf);
+};
+
+const StateRoad kStateRoads[] = {
+    {"MDI message",
+     [](HWND c, TWinSkinForm*) { SendMessageW(gClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(c), 0); },
+     [](HWND c, TWinSkinForm*) { SendMessageW(gClient, WM_MDIRESTORE, reinterpret_cast<WPARAM>(c), 0); }},
+    {"ShowWindow", [](HWND c, TWinSkinForm*) { ShowWindow(c, SW_MAXIMIZE); },
+     [](HWND c, TWinSkinForm*) { ShowWindow(c, SW_RESTORE); }},
+    {"system command", [](HWND c, TWinSkinForm*) { SendMessageW(c, WM_SYSCOMMAND, SC_MAXIMIZE, 0); },
+     [](HWND c, TWinSkinForm*) { SendMessageW(c, WM_SYSCOMMAND, SC_RESTORE, 0); }},
+    {"caption button", [](HWND, TWinSkinForm* sf) { sf->Maximize(); }, [](HWND, TWinSkinForm* sf) { sf->Restore(); }},
+};
+
+}  // namespace
+
+// Whichever way a child is maximised and whichever way it comes back, its
+// region follows its size: maximised, the child covers the whole client
+// (none of the client's grey shows); restored, it has the skin's region of
+// its restored size again.
+TEST_F(SkinFrameMdiTest, TheRegionFollowsTheChildsSizeOnEveryRoadToMaximisedAndBack) {
+  const TColor grey = static_cast<TColor>(GetSysColor(COLOR_APPWORKSPACE));
+  ASSERT_NE(grey, static_cast<TColor>(GetSysColor(COLOR_WINDOW)));
+  for (const StateRoad& up : kStateRoads)
+    for (const StateRoad& down : kStateRoads) {
+      SCOPED_TRACE(std::string("maximised by ") + up.name + ", restored by " + down.name);
+      HWND child = Child(L"One");
+      TWinSkinForm* csf = Skinned(child);
+      ASSERT_NE(csf, nullptr);
+      const RegionAndSize before = RegionOf(child);
+      ASSERT_TRUE(before.box);
+
+      up.maximise(child, csf);
+      ASSERT_TRUE(qvtest::WaitUntil([&] { return IsZoomed(child) != FALSE; }, 3000));
+      qvtest::Pump(150);
+      // Maximised: no region, or one over the whole window.
+      const RegionAndSize zoomed = RegionOf(child);
+      EXPECT_GT(zoomed.size.cx, before.size.cx);
+      const RECT box = zoomed.box.value_or(RECT{0, 0, zoomed.size.cx, zoomed.size.cy});
+      EXPECT_EQ(box.left, 0);
+      EXPECT_EQ(box.top, 0);
+      EXPECT_EQ(box.right, zoomed.size.cx);
+      EXPECT_EQ(box.bottom, zoomed.size.cy);
+      EXPECT_EQ(qvtest::CountColour(*qvtest::ScreenPixels(gClient), grey), 0);
+
+      down.restore(child, csf);
+      ASSERT_TRUE(qvtest::WaitUntil([&] { return IsZoomed(child) == FALSE; }, 3000));
+      qvtest::Pump(150);
+      // Restored: the skin's region again, of the restored size.
+      const RegionAndSize after = RegionOf(child);
+      EXPECT_EQ(after.size.cx, before.size.cx);
+      EXPECT_EQ(after.size.cy, before.size.cy);
+      ASSERT_TRUE(after.box);
+      EXPECT_EQ(after.box->right - after.box->left, before.size.cx);
+      EXPECT_EQ(after.box->bottom - after.box->top, before.size.cy);
+      SendMessageW(gClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(child), 0);
+      ASSERT_FALSE(IsWindow(child));
+    }
 }
 
 TEST_F(SkinFrameMdiTest, TheFramesChildButtonsActOnTheActiveChild) {
