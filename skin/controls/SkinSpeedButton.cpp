@@ -116,15 +116,7 @@ void TSkinSpeedButton::Draw(HDC dc, const TRect& rect, bool picture) {
   TGraphicControl* g = GControl;
   if (!skin || !g || SameText(GetEnumPropByName(g, u"Visible"), u"false")) return;
   if (FReentr) return;
-  FReentr = true;
-  // Cleared on every way out; not when the skin went meanwhile.
-  struct Guard {
-    TLifeToken alive;
-    bool& flag;
-    ~Guard() {
-      if (alive) flag = false;
-    }
-  } guard{Alive(), FReentr};
+  const TScopedFlag reentry(FReentr, Alive());
 
   enabled = ReadsTrue(g, u"Enabled");
   const bool down = ReadsTrue(g, u"Down");
