@@ -34,4 +34,20 @@ class TLifeFlag {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
+// Sets an object's flag for a scope and clears it on every way out, an
+// exception included, unless the object went meanwhile.
+class TScopedFlag {
+ public:
+  TScopedFlag(bool& flag, TLifeToken alive) : flag_(flag), alive_(std::move(alive)) { flag_ = true; }
+  ~TScopedFlag() {
+    if (alive_) flag_ = false;
+  }
+  TScopedFlag(const TScopedFlag&) = delete;
+  TScopedFlag& operator=(const TScopedFlag&) = delete;
+
+ private:
+  bool& flag_;
+  TLifeToken alive_;
+};
+
 }  // namespace qv

@@ -5,6 +5,7 @@
 #include "platform/core/Dialogs.h"
 #include "platform/core/Format.h"
 #include "platform/core/TypInfo.h"
+#include "platform/win/ExceptionBarrier.h"
 #include "platform/win/StartupTrace.h"
 #include "platform/win/WinString.h"
 
@@ -14,7 +15,7 @@ TApplication* Application = nullptr;
 
 namespace {
 
-LRESULT CALLBACK AppWndProc(HWND wnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+LRESULT AppMessage(HWND wnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   if (msg == CM_RELEASE) {
     // A form asked to be freed once the message that asked has returned.
     auto* form = reinterpret_cast<TCustomForm*>(lparam);
@@ -31,6 +32,15 @@ LRESULT CALLBACK AppWndProc(HWND wnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     return 0;
   }
   return DefWindowProcW(wnd, msg, wparam, lparam);
+}
+
+LRESULT CALLBACK AppWndProc(HWND wnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  // The main form's close handlers run here. One that fails is reported and
+  // the program goes on: its message counts as handled, as the default
+  // procedure would destroy this window on WM_CLOSE.
+  LRESULT result = 0;
+  ReportingBarrier([&] { result = AppMessage(wnd, msg, wparam, lparam); });
+  return result;
 }
 
 HWND ActiveOwner() {

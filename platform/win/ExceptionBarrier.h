@@ -1,18 +1,20 @@
-// Work done for the system inside one of its callbacks (a window procedure,
-// painting above all) must not let an exception out. Between the callback and
-// our message loop lie the system's own frames: the 32-bit program's unwinder
-// cannot step through them and ends the process, and where it can, it leaves
-// the system's state half-way (a paint begun and never ended, a capture never
-// released). Work that may fail there runs behind this barrier and, failing,
-// leaves the window as it stood.
+// No exception may leave one of our entries from the system (a window
+// procedure, a hook, an enumeration callback): between the entry and our
+// message loop lie the system's own frames, which the 32-bit program's
+// unwinder cannot step through (it ends the process) and which, where it
+// can, are left half-way (a paint begun and never ended, a capture never
+// released). Every such entry runs its work behind one of these barriers.
 #pragma once
 
 #include <utility>
 
 namespace qv {
 
+// Swallows what the work throws. For painting and item drawing, where an
+// error box would be painted over and fail again at once: the window is
+// left as it stood.
 template <class Work>
-void ExceptionBarrier(Work&& work) noexcept {
+void SilentBarrier(Work&& work) noexcept {
   try {
     std::forward<Work>(work)();
   } catch (...) {
@@ -23,8 +25,7 @@ void ExceptionBarrier(Work&& work) noexcept {
 // through the application's error box, whatever its type.
 void ReportCurrentException() noexcept;
 
-// The barrier of every entry from the system (a window procedure, a hook):
-// whatever the work throws is reported and stops here.
+// Everywhere else: whatever the work throws is reported and stops here.
 template <class Work>
 void ReportingBarrier(Work&& work) noexcept {
   try {

@@ -1,10 +1,12 @@
 #include "platform/win/Menus.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/core/CallEvent.h"
 #include "platform/core/TypInfo.h"
 #include "platform/win/BitmapCanvas.h"
+#include "platform/win/ExceptionBarrier.h"
 #include "platform/win/Forms.h"
 #include "platform/win/WinGeometry.h"
 #include "platform/win/WinString.h"
@@ -76,7 +78,9 @@ std::vector<TPopupMenu*>& PopupMenus() {
   return list;
 }
 
-LRESULT CALLBACK PopupListProc(HWND wnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+// The answer of the popup menus to a message of their list window, none
+// when no menu takes it.
+std::optional<LRESULT> PopupListAnswer(UINT msg, WPARAM wparam, LPARAM lparam) {
   // A copy: a handler may free a menu.
   const std::vector<TPopupMenu*> menus = PopupMenus();
   auto live = [](TPopupMenu* m) {
@@ -109,7 +113,14 @@ LRESULT CALLBACK PopupListProc(HWND wnd, UINT msg, WPARAM wparam, LPARAM lparam)
     default:
       break;
   }
-  return DefWindowProcW(wnd, msg, wparam, lparam);
+  return std::nullopt;
+}
+
+LRESULT CALLBACK PopupListProc(HWND wnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  // What an item's click throws is reported; its message counts as handled.
+  std::optional<LRESULT> answer = 0;
+  ReportingBarrier([&] { answer = PopupListAnswer(msg, wparam, lparam); });
+  return answer ? *answer : DefWindowProcW(wnd, msg, wparam, lparam);
 }
 
 // A canvas over a DC in the screen's menu font, leaving the DC as found.
@@ -540,9 +551,14 @@ bool TMenu::DispatchMeasureItem(MEASUREITEMSTRUCT& mis) {
   TMenuItem* item = FindItem(mis.itemID, fkCommand);
   if (!item) return false;
   WindowDC dc(nullptr);
-  TMenuCanvas canvas(dc);
   int width = static_cast<int>(mis.itemWidth), height = static_cast<int>(mis.itemHeight);
-  item->MeasureItem(canvas.Canvas(), width, height);
+  // Part of the menu's lay-out as drawing is of its painting: a handler
+  // that fails leaves the measure as it stood, and shows no box, which
+  // would come back with every lay-out.
+  SilentBarrier([&] {
+    TMenuCanvas canvas(dc);
+    item->MeasureItem(canvas.Canvas(), width, height);
+  });
   mis.itemWidth = static_cast<UINT>(std::max(width, 0));
   mis.itemHeight = static_cast<UINT>(std::max(height, 0));
   return true;
@@ -551,8 +567,11 @@ bool TMenu::DispatchMeasureItem(MEASUREITEMSTRUCT& mis) {
 bool TMenu::DispatchDrawItem(const DRAWITEMSTRUCT& dis) {
   TMenuItem* item = FindItem(dis.itemID, fkCommand);
   if (!item || !dis.hDC) return false;
-  TMenuCanvas canvas(dis.hDC);
-  item->DrawItem(canvas.Canvas(), FromRECT(dis.rcItem), dis.itemState);
+  // Painting: a failed item stays as far as it was drawn.
+  SilentBarrier([&] {
+    TMenuCanvas canvas(dis.hDC);
+    item->DrawItem(canvas.Canvas(), FromRECT(dis.rcItem), dis.itemState);
+  });
   return true;
 }
 

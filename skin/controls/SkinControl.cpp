@@ -305,13 +305,13 @@ void TSkinControl::PaintControl(HDC adc) {
   boundsrect = FromRECT(wr);
   const TRect rc{0, 0, wr.right - wr.left, wr.bottom - wr.top};
   if (adc) {
-    ExceptionBarrier([&] { DrawControl(adc, rc); });
+    SilentBarrier([&] { DrawControl(adc, rc); });
     return;
   }
   // The DC keeps its own window: painting may take the skin off it.
   WindowDC dc(hwnd, WindowDC::Whole);
   if (!dc) return;
-  ExceptionBarrier([&] { DrawControl(dc, rc); });
+  SilentBarrier([&] { DrawControl(dc, rc); });
 }
 
 void TSkinControl::DrawControl(HDC /*dc*/, const TRect& /*rc*/) {}
@@ -321,7 +321,7 @@ void TSkinControl::WMPaint(TMessage& Message) {
   RECT wr{};
   if (dc && GetWindowRect(hwnd, &wr)) {
     boundsrect = FromRECT(wr);
-    ExceptionBarrier([&] { DrawControl(dc, TRect{0, 0, wr.right - wr.left, wr.bottom - wr.top}); });
+    SilentBarrier([&] { DrawControl(dc, TRect{0, 0, wr.right - wr.left, wr.bottom - wr.top}); });
   }
 }
 

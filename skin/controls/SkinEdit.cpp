@@ -99,7 +99,7 @@ void TSkinEdit::PrintFrame(HDC adc) {
   const HDC dc = adc ? adc : windowDC->Get();
   if (!dc) return;
   ClipRegionSaver clip(dc);
-  ExceptionBarrier([&] {
+  SilentBarrier([&] {
     RECT client{};
     GetClientRect(hwnd, &client);
     if (client.right + 2 < rc.Width() && client.bottom + 2 < rc.Height() && fsd) {

@@ -97,14 +97,14 @@ void TSkinSpeedButton::PaintControl(HDC) {
   SavedDC saved(dc);
   SetViewportOrgEx(dc, g->Left(), g->Top(), nullptr);
   IntersectClipRect(dc, 0, 0, g->Width(), g->Height());
-  ExceptionBarrier([&] { DrawSpeedbtn(dc, TRect{0, 0, g->Width(), g->Height()}); });
+  SilentBarrier([&] { DrawSpeedbtn(dc, TRect{0, 0, g->Width(), g->Height()}); });
 }
 
 void TSkinSpeedButton::WMPaintSpeed(TMessage& Message) {
   Message.Result = 1;
   HDC dc = reinterpret_cast<HDC>(Message.WParam);
   if (!dc || !GControl) return;
-  ExceptionBarrier([&] { DrawSpeedbtn(dc, TRect{0, 0, GControl->Width(), GControl->Height()}); });
+  SilentBarrier([&] { DrawSpeedbtn(dc, TRect{0, 0, GControl->Width(), GControl->Height()}); });
 }
 
 void TSkinSpeedButton::DrawSpeedbtn(HDC dc, const TRect& rect) { Draw(dc, rect, !PicField.empty()); }
@@ -116,15 +116,7 @@ void TSkinSpeedButton::Draw(HDC dc, const TRect& rect, bool picture) {
   TGraphicControl* g = GControl;
   if (!skin || !g || SameText(GetEnumPropByName(g, u"Visible"), u"false")) return;
   if (FReentr) return;
-  FReentr = true;
-  // Cleared on every way out; not when the skin went meanwhile.
-  struct Guard {
-    TLifeToken alive;
-    bool& flag;
-    ~Guard() {
-      if (alive) flag = false;
-    }
-  } guard{Alive(), FReentr};
+  const TScopedFlag reentry(FReentr, Alive());
 
   enabled = ReadsTrue(g, u"Enabled");
   const bool down = ReadsTrue(g, u"Down");

@@ -108,7 +108,7 @@ void TWinSkinForm::PaintNC(HDC dc) {
   std::optional<WindowDC> own;
   if (!dc) dc = own.emplace(Hwnd, WindowDC::Whole);
   if (!dc) return;
-  ExceptionBarrier([&] {
+  SilentBarrier([&] {
     RECT wr{};
     GetWindowRect(Hwnd, &wr);
     frame.wTr = FromRECT(wr);

@@ -10,6 +10,7 @@
 
 #include "platform/win/Application.h"
 #include "platform/win/BitmapCanvas.h"
+#include "platform/win/ExceptionBarrier.h"
 #include "platform/win/Forms.h"
 #include "platform/win/GdiHandles.h"
 #include "platform/win/Menus.h"
@@ -76,9 +77,14 @@ struct TOpenMenus {
 };
 
 BOOL CALLBACK CollectMenuWindow(HWND w, LPARAM lp) {
-  if (IsWindowVisible(w) && GetWndClassName(w) == u"#32768")
-    reinterpret_cast<std::vector<HMENU>*>(lp)->push_back(reinterpret_cast<HMENU>(SendMessageW(w, MN_GETHMENU, 0, 0)));
-  return TRUE;
+  // Collecting allocates; failing, it stops the enumeration with what it has.
+  BOOL more = FALSE;
+  ReportingBarrier([&] {
+    if (IsWindowVisible(w) && GetWndClassName(w) == u"#32768")
+      reinterpret_cast<std::vector<HMENU>*>(lp)->push_back(reinterpret_cast<HMENU>(SendMessageW(w, MN_GETHMENU, 0, 0)));
+    more = TRUE;
+  });
+  return more;
 }
 
 int HighlightedItem(HMENU m) {
@@ -157,17 +163,9 @@ TMenuBtn* Neighbour(TWinSkinMenu& bar, int step) {
 
 bool IsKeyMessage(UINT msg) { return msg == WM_KEYDOWN || msg == WM_KEYUP || msg == WM_SYSKEYDOWN || msg == WM_SYSKEYUP; }
 
-LRESULT CALLBACK MenuFilterProc(int code, WPARAM wParam, LPARAM lParam) {
-  auto* msg = reinterpret_cast<MSG*>(lParam);
-  TWinSkinForm* sf = MenuTrackForm;
-  TWinSkinMenu* bar = sf ? sf->menuBar.menu : nullptr;
-  // A right-to-left bar runs the other way: Left means the next button.
-  if (code == MSGF_MENU && msg && bar && bar->RightToLeft() && IsKeyMessage(msg->message)) {
-    if (msg->wParam == VK_LEFT) msg->wParam = VK_RIGHT;
-    else if (msg->wParam == VK_RIGHT) msg->wParam = VK_LEFT;
-  }
-  const LRESULT next = CallNextHookEx(MenuFilterHook, code, wParam, lParam);
-  if (next || code != MSGF_MENU || !msg || !bar) return next;
+// What the bar makes of a message of the drop-down's loop: the
+// neighbouring button to switch to, the item under way.
+void FollowMenuLoop(TWinSkinForm* sf, TWinSkinMenu* bar, MSG* msg) {
   if (!downPosted) {
     // The drop-down opens with its first item selected.
     downPosted = true;
@@ -200,7 +198,7 @@ LRESULT CALLBACK MenuFilterProc(int code, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYDOWN:
       if (msg->wParam == VK_MENU) {
         sf->LeaveMenuMode();
-        return next;
+        return;
       }
       break;
     case WM_MENUSELECT: {
@@ -235,6 +233,21 @@ LRESULT CALLBACK MenuFilterProc(int code, WPARAM wParam, LPARAM lParam) {
     EndMenu();
     sf->ClickButton(target);
   }
+}
+
+LRESULT CALLBACK MenuFilterProc(int code, WPARAM wParam, LPARAM lParam) {
+  auto* msg = reinterpret_cast<MSG*>(lParam);
+  TWinSkinForm* sf = MenuTrackForm;
+  TWinSkinMenu* bar = sf ? sf->menuBar.menu : nullptr;
+  // A right-to-left bar runs the other way: Left means the next button.
+  if (code == MSGF_MENU && msg && bar && bar->RightToLeft() && IsKeyMessage(msg->message)) {
+    if (msg->wParam == VK_LEFT) msg->wParam = VK_RIGHT;
+    else if (msg->wParam == VK_RIGHT) msg->wParam = VK_LEFT;
+  }
+  const LRESULT next = CallNextHookEx(MenuFilterHook, code, wParam, lParam);
+  if (next || code != MSGF_MENU || !msg || !bar) return next;
+  // The message goes on to the menu as the next hook said, whatever fails here.
+  ReportingBarrier([&] { FollowMenuLoop(sf, bar, msg); });
   return next;
 }
 

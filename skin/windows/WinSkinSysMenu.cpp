@@ -147,11 +147,11 @@ void TWinSkinForm::PopupSystemMenu(TPoint screen) {
     BuildSystemMenu();
     // Modal: the chosen item's click runs inside; its commands are posted,
     // so nothing of this skin but the flag is touched after the menu closes.
+    // The flag goes however the menu ends, so that no later EndOpenMenu
+    // closes a menu of someone else.
     if (sysmenu) {
-      const TLifeToken alive = alive_.Token();
-      sysMenuOpen_ = true;
+      const TScopedFlag open(sysMenuOpen_, alive_.Token());
       sysmenu->Popup(screen.X, screen.Y);
-      if (alive) sysMenuOpen_ = false;
     }
   } else if (frame.ActiveBtn) {
     // The second click on the icon button within the double-click time.

@@ -3,12 +3,14 @@
 // memo lines, sizing of forms, a form's icons.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <stdexcept>
 #include <thread>
 
 #include "platform/core/FormResource.h"
 #include "platform/win/Application.h"
+#include "platform/win/Menus.h"
 #include "platform/win/ObjectInstance.h"
 #include "platform/win/StdCtrls.h"
 #include "tests/win/SkinWindowFixture.h"
@@ -124,8 +126,9 @@ TEST_F(Controls, ButtonClicksAreReflectedToTheButtonsHandler) {
   EXPECT_EQ(form->clicks, 1);
 }
 
-// Whatever a handler throws, the window procedure the system called stops it
-// and the error box tells of it; the loop goes on.
+// Whatever a handler throws, the entry from the system that reached it (a
+// window procedure) stops it: the error box tells of it and the loop goes
+// on; in an item's drawing no box shows.
 TEST_F(Controls, ErrorsInHandlersReachTheErrorBoxAndTheLoopGoesOn) {
   Application->SetTitle(u"Marrowick作品");
   struct Case {
@@ -139,10 +142,13 @@ TEST_F(Controls, ErrorsInHandlersReachTheErrorBoxAndTheLoopGoesOn) {
       {"a standard exception", [] { throw std::runtime_error("out of range"); }, L"out of range."},
       {"anything else", [] { throw 42; }, L"Unknown error."},
   };
-  // The caption and text of this program's box, which is then closed.
-  auto watchBox = [](std::wstring& caption, std::wstring& text) {
-    return std::thread([&caption, &text] {
-      for (int i = 0; i < 200; ++i) {
+  // The boxes this program showed while `send` ran, each closed once read:
+  // their captions and texts.
+  auto boxesDuring = [](const std::function<void()>& send) {
+    std::vector<std::pair<std::wstring, std::wstring>> boxes;
+    std::atomic<bool> sent{false};
+    std::thread watcher([&] {
+      while (!sent) {
         // Other test programs may show boxes of their own meanwhile.
         HWND box = nullptr;
         for (HWND w = FindWindowW(L"#32770", nullptr); w; w = FindWindowExW(nullptr, w, L"#32770", nullptr)) {
@@ -151,40 +157,92 @@ TEST_F(Controls, ErrorsInHandlersReachTheErrorBoxAndTheLoopGoesOn) {
           if (pid == GetCurrentProcessId()) box = w;
         }
         if (box) {
-          wchar_t buf[256];
-          GetWindowTextW(box, buf, 256);
-          caption = buf;
-          GetWindowTextW(GetDlgItem(box, 0xFFFF), buf, 256);
-          text = buf;
+          wchar_t caption[256], text[256];
+          GetWindowTextW(box, caption, 256);
+          GetWindowTextW(GetDlgItem(box, 0xFFFF), text, 256);
+          boxes.emplace_back(caption, text);
           PostMessageW(box, WM_COMMAND, IDOK, 0);
-          return;
+          while (IsWindow(box)) Sleep(10);
         }
-        Sleep(50);
+        Sleep(20);
       }
     });
+    send();
+    sent = true;
+    watcher.join();
+    return boxes;
   };
+
+  // Every handler below fails as the case says.
+  std::function<void()> fail;
   auto form = MakeForm();
+  form->Button1->OnClick = [&](TObject*) { fail(); };
+  HWND util = AllocateHWnd([&](TMessage& m) {
+    if (m.Msg == WM_USER) fail();
+  });
+  TPopupMenu popup(nullptr);
+  auto* item = new TMenuItem(nullptr);
+  item->SetCaption(u"Item");
+  popup.Items()->Add(item);
+  item->OnClick = [&](TObject*) { fail(); };
+  // The main form's close handlers run in the application window's procedure.
+  TTestForm* mainForm = nullptr;
+  Application->CreateForm(mainForm);
+  ASSERT_EQ(Application->MainForm(), mainForm);
+  mainForm->OnClose = [&](TObject*, TCloseAction&) { fail(); };
+  // An owner-drawn popup is measured and drawn inside the menu's loop.
+  TPopupMenu drawn(nullptr);
+  auto* drawnItem = new TMenuItem(nullptr);
+  drawnItem->SetCaption(u"Drawn");
+  drawn.Items()->Add(drawnItem);
+  drawn.SetOwnerDraw(true);
+  int measures = 0, draws = 0;
+  drawnItem->OnMeasureItem = [&](TObject*, TCanvas&, int&, int&) { ++measures, fail(); };
+  drawnItem->OnDrawItem = [&](TObject*, TCanvas&, const TRect&, bool) { ++draws, fail(); };
+
+  struct Entry {
+    const char* name;
+    std::function<void()> send;
+    bool reported;
+  };
+  const Entry entries[] = {
+      {"a control's handler through the form's window procedure",
+       [&] { SendMessageW(form->Button1->Handle(), BM_CLICK, 0, 0); }, true},
+      {"a method behind a window-procedure stub", [&] { SendMessageW(util, WM_USER, 0, 0); }, true},
+      {"a popup menu item's click", [&] { SendMessageW(PopupListWindow(), WM_COMMAND, item->Command(), 0); }, true},
+      {"the main form's close handler", [&] { SendMessageW(Application->Handle(), WM_CLOSE, 0, 0); }, true},
+      {"a popup menu item's measuring and drawing",
+       [&] {
+         measures = draws = 0;
+         int ticks = 0;
+         qvtest::LoopTimer timer(50, [&] {
+           if (draws > 0 || ++ticks > 100) EndMenu();
+         });
+         drawn.Popup(100, 100);
+         EXPECT_GT(measures, 0);
+         EXPECT_GT(draws, 0);
+       },
+       false},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    // A control's handler, reached through the form's window procedure.
-    form->Button1->OnClick = [&c](TObject*) { c.fail(); };
-    std::wstring caption, text;
-    std::thread watcher = watchBox(caption, text);
-    SendMessageW(form->Button1->Handle(), BM_CLICK, 0, 0);
-    watcher.join();
-    EXPECT_EQ(caption, L"Marrowick作品");
-    EXPECT_EQ(text, c.text);
-    // A method behind a window-procedure stub.
-    HWND util = AllocateHWnd([&c](TMessage& m) {
-      if (m.Msg == WM_USER) c.fail();
-    });
-    text.clear();
-    watcher = watchBox(caption, text);
-    SendMessageW(util, WM_USER, 0, 0);
-    watcher.join();
-    EXPECT_EQ(text, c.text);
-    DeallocateHWnd(util);
+    fail = c.fail;
+    for (const Entry& e : entries) {
+      SCOPED_TRACE(e.name);
+      const auto boxes = boxesDuring(e.send);
+      if (!e.reported) {
+        EXPECT_TRUE(boxes.empty()) << qvtest::Narrow(boxes.front().second);
+        continue;
+      }
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].first, L"Marrowick作品");
+      EXPECT_EQ(boxes[0].second, c.text);
+    }
   }
+  fail = [] {};
+  DeallocateHWnd(util);
+  // Closing the main form would end the loop of the tests that follow.
+  mainForm->OnClose = [](TObject*, TCloseAction& action) { action = caNone; };
 }
 
 TEST_F(Controls, MemoLinesWorkBeforeAndAfterTheWindowExists) {

@@ -617,6 +617,50 @@ TEST_F(SkinPopMenuTest, TheSystemMenuEndsWithItsWindow) {
   }
 }
 
+// A system menu whose chosen entry failed is over: its window going later
+// leaves another menu open then alone.
+TEST_F(SkinPopMenuTest, ASystemMenuEndedByAnErrorLeavesALaterMenuAlone) {
+  HWND w = Raw();
+  TWinSkinForm* sf = Skinned(w);
+  ASSERT_NE(sf, nullptr);
+  bool chosen = false;
+  int ticks = 0;
+  {
+    qvtest::LoopTimer timer(100, [&] {
+      if (++ticks > 30) EndMenu();
+      if (chosen || qvtest::MenuWindowsShown().empty() || !sf->sysmenu) return;
+      chosen = true;
+      TMenuItem* root = sf->sysmenu->Items();
+      for (int i = 0; i < root->Count(); ++i) root->Items(i)->OnClick = [](TObject*) { throw 42; };
+      // Up selects the last entry, Close.
+      for (WPARAM key : {VK_UP, VK_RETURN}) PostMessageW(w, WM_KEYDOWN, key, 0);
+    });
+    EXPECT_THROW(sf->PopupSystemMenu(TPoint{100, 100}), int);
+  }
+  ASSERT_TRUE(chosen);
+
+  TPopupMenu other(nullptr);
+  AddItem(other.Items(), &other, u"Other");
+  bool destroyed = false;
+  int ticksAfter = 0;
+  ticks = 0;
+  {
+    qvtest::LoopTimer timer(100, [&] {
+      if (qvtest::MenuWindowsShown().empty()) {
+        if (++ticks > 30) EndMenu();
+      } else if (!destroyed) {
+        destroyed = true;
+        DestroyWindow(w);
+      } else if (++ticksAfter >= 3) {
+        EndMenu();
+      }
+    });
+    other.Popup(100, 100);
+  }
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(ticksAfter, 3) << "the window's going closed another menu";
+}
+
 TEST_F(SkinPopMenuTest, SystemCommandsArrivingAsMenuCommandsArePostedAsSystemCommands) {
   HWND w = Raw();
   TWinSkinForm* sf = Skinned(w);
