@@ -132,7 +132,7 @@ bool TSkinControl::SubclassWindow() {
 void TSkinControl::Unsubclass() {
   if (!skinned) return;
   skinned = false;
-  if (skinstate != TControlSkinState::Dead && newColor && control) control->SetColor(oldcolor);
+  if (!WindowGone() && newColor && control) control->SetColor(oldcolor);
 }
 
 void TSkinControl::SkinChange() {
@@ -147,7 +147,7 @@ int TSkinControl::GetState() { return 1; }
 
 void TSkinControl::NewWndProc(TMessage& Message) {
   done = false;
-  if (awaitingWindow_) {
+  if (skinstate == TControlSkinState::Waiting) {
     PassUntilWindowMade(Message, [&] { CallOldProc(Message); });
     return;
   }
@@ -157,7 +157,9 @@ void TSkinControl::NewWndProc(TMessage& Message) {
     return;
   }
   if (!skinned) {
-    CallOldProc(Message);
+    // Switched off, the skin still follows its control's window.
+    if (Message.Msg == WM_NCDESTROY) WindowGoing(Message);
+    else CallOldProc(Message);
     return;
   }
   // Any of the three steps may free this skin (a click that unskins the
@@ -183,17 +185,9 @@ void TSkinControl::CallOldProc(TMessage& Message) {
 
 bool TSkinControl::BeforeProc(TMessage& Message) {
   switch (Message.Msg) {
-    case WM_NCDESTROY: {
-      skinstate = TControlSkinState::Dead;
-      const TLifeToken alive = alive_.Token();
-      CallOldProc(Message);
-      if (!alive || !skinned) return false;
-      Unsubclass();
-      // A class-library control may get a window again, whoever destroyed
-      // this one (a parent re-created takes its children's along).
-      if (alive) awaitingWindow_ = control != nullptr;
+    case WM_NCDESTROY:
+      WindowGoing(Message);
       return false;
-    }
     case SM_QUERYSKINNED:
       Message.Result = 1;
       return false;
@@ -203,6 +197,22 @@ bool TSkinControl::BeforeProc(TMessage& Message) {
     default:
       return true;
   }
+}
+
+void TSkinControl::WindowGoing(TMessage& Message) {
+  switchedOnWhenGone = skinned;
+  skinstate = TControlSkinState::Dead;
+  const TLifeToken alive = alive_.Token();
+  CallOldProc(Message);
+  if (!alive) return;
+  // What the skin made for the window is let go, switched on or off; the
+  // colour it gave the control stays (the window is gone), as the control
+  // may come back to it.
+  Unsubclass();
+  // A class-library control may get a window again, whoever destroyed
+  // this one (a parent re-created takes its children's along); a raw
+  // window's skin is done (a box skin's Unsubclass said LetGo).
+  if (alive) skinstate = control ? TControlSkinState::Waiting : TControlSkinState::Dead;
 }
 
 bool TSkinControl::FollowRecreatedWindow(TMessage& Message) {
@@ -219,8 +229,19 @@ bool TSkinControl::FollowRecreatedWindow(TMessage& Message) {
 bool TSkinControl::CatchNewWindow() {
   // Not between the old window's end and the control letting go of its
   // handle.
-  if (!awaitingWindow_ || !control || !control->HandleAllocated() || control->Handle() == hwnd) return true;
-  awaitingWindow_ = false;
+  if (skinstate != TControlSkinState::Waiting || !control || !control->HandleAllocated() ||
+      control->Handle() == hwnd)
+    return true;
+  skinstate = TControlSkinState::Dead;
+  // A control moved to another form is that form's to skin: this skin
+  // leaves its control and its form's list now, so that nothing of the old
+  // form stands on the new window.
+  const TControlSkinHost* host = ControlSkinHostOf(skinform);
+  const HWND home = host ? host->HostWindow() : nullptr;
+  if (home && !IsChild(home, control->Handle())) {
+    delete this;
+    return false;
+  }
   const TLifeToken alive = alive_.Token();
   WindowCameBack();
   return static_cast<bool>(alive);
@@ -245,7 +266,7 @@ void TSkinControl::WindowCameBack() {
   }
   isunicode = IsWindowUnicode(hwnd) != FALSE;
   skinstate = TControlSkinState::Active;
-  skinned = true;
+  skinned = switchedOnWhenGone;
   // WM_NCDESTROY gave the colour back.
   if (newColor && fsd) control->SetColor(fsd->Colors[scButtonFace]);
   WindowRecreated();
@@ -258,7 +279,8 @@ void TSkinControl::WatchRecreation() {
     if (m.Msg == CM_RECREATEWND && skinned) FollowRecreatedWindow(m);
     // Every message of the control comes this way: only a new window's
     // creation, while the skin waits for one, is more than passed on.
-    else if (m.Msg == WM_CREATE && awaitingWindow_) PassUntilWindowMade(m, [&] { recreationHook_.CallPrev(m); });
+    else if (m.Msg == WM_CREATE && skinstate == TControlSkinState::Waiting)
+      PassUntilWindowMade(m, [&] { recreationHook_.CallPrev(m); });
     else recreationHook_.CallPrev(m);
   });
 }

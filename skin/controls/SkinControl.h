@@ -15,10 +15,13 @@
 // into a freed skin. After WM_NCDESTROY nothing is restored on the dead
 // handle; the skin of a class-library control waits in the control's
 // WindowProc for the control's next window (its parent re-created takes it
-// along) and goes on that one.
+// along) and goes on that one, switched on or off as it was; a window made
+// under another skinned window (the control moved to another form) is left
+// to that one's skin, and this skin ends.
 //
 // Message road (NewWndProc): SM_SETSKINNED switches processing on and off;
-// while off every message goes straight to the replaced procedure. While on,
+// while off every message goes straight to the replaced procedure (the
+// skin still lets go of a window that ends, as above). While on,
 // BeforeProc sees the message first (false: consumed), then the replaced
 // procedure, then AfterProc.
 //
@@ -61,7 +64,12 @@ enum class TControlSkinState : int32_t {
   // The window is going: the box skin leaves the colour alone. Nothing
   // sets it today; the box skin still honours it.
   Unskinning = 4,
-  Dead = 6,        // the window is destroyed; the form skin's purge frees the skin
+  Dead = 6,        // the window is gone for good; the form skin's purge frees the skin
+  // The window of a class-library control is gone and the control may get
+  // another (its parent's re-creation or its own makes one): the skin stays
+  // with the control, no purge frees it, and it goes on the control's next
+  // window made within its skinned form.
+  Waiting = 7,
 };
 
 class TSkinControl : public TComponent {
@@ -161,6 +169,13 @@ class TSkinControl : public TComponent {
   enum TBaseKind : int32_t { kindDefault = 0, kindParentBackground = 1 };
   int32_t kind = kindDefault;
   bool parentbk = false;
+  // Dead or Waiting: nothing of the skin stands on a window any more.
+  bool WindowGone() const {
+    return skinstate == TControlSkinState::Dead || skinstate == TControlSkinState::Waiting;
+  }
+  // Whether the skin was switched on when its window went (SM_SETSKINNED):
+  // a skin waiting for the control's next window is so again on it.
+  bool switchedOnWhenGone = true;
 
  protected:
   // The first steps of Init: the skin data, form and canvas, and the owner
@@ -181,9 +196,10 @@ class TSkinControl : public TComponent {
   // window (one skin, never a second; WindowCameBack) and the new one is
   // painted. False when the skin or the window went meanwhile.
   bool FollowRecreatedWindow(TMessage& Message);
-  // The control's window went while the skin was on and the control holds
-  // a new one, whoever made it: the skin goes on the new window, and
-  // WindowRecreated makes again what belonged to the old one.
+  // The control's window went and the control holds a new one in the same
+  // skinned window, whoever made it: the skin goes on the new window,
+  // switched on or off as it was (switchedOnWhenGone), and WindowRecreated
+  // makes again what belonged to the old one.
   virtual void WindowCameBack();
   // What a skin keeps of the old window (inner windows skinned, pictures
   // handed to the control, overlays) for the new one; the old window's
@@ -198,17 +214,18 @@ class TSkinControl : public TComponent {
  private:
   // The skinned window's own procedure in front of the previous one.
   bool SubclassWindow();
-  // WindowCameBack once the control holds a new window. False when the
-  // skin went.
+  // WindowCameBack once the control holds a new window; a window outside
+  // the skinned form's frees this skin instead. False when the skin went.
   bool CatchNewWindow();
+  // WM_NCDESTROY, whether the skin is switched on or off: the window's own
+  // procedure first, then what stood on the window is let go; a
+  // class-library control's skin then waits for the control's next window.
+  void WindowGoing(TMessage& Message);
   // A message of the control's WindowProc passed on (pass); the WM_CREATE
   // of a new window the skin waits for ends the wait.
   void PassUntilWindowMade(TMessage& Message, const std::function<void()>& pass);
 
   TLifeFlag alive_;
-  // WM_NCDESTROY took the window of a class-library control, which may get
-  // another (its parent's or its own re-creation).
-  bool awaitingWindow_ = false;
   TWindowProcHook procHook_;
   TWindowProcHook recreationHook_;  // WatchRecreation
   TWndSubclass subclass_;

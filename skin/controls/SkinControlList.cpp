@@ -34,14 +34,17 @@ void TSkinControlList::Free(bool unsubclass) {
   Activeskincontrol = nullptr;
   while (!Controllist.empty()) {
     TSkinControl* c = Controllist.front();
-    if (unsubclass && c->skinstate != TControlSkinState::Dead) c->Unsubclass();
+    // Nothing is left on a window that went, whether or not the skin
+    // waits for its control's next one.
+    if (unsubclass && !c->WindowGone()) c->Unsubclass();
     // Letting go may have freed it (and the skins it owns) already.
     if (Listed(c)) delete c;
   }
 }
 
 void TSkinControlList::Purge() {
-  // One at a time: a dead skin may take dead skins it owns along.
+  // One at a time: a dead skin may take dead skins it owns along. A skin
+  // waiting for its control's next window stays: its control has it.
   for (;;) {
     auto dead =
         std::find_if(Controllist.begin(), Controllist.end(),

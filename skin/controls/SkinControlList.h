@@ -48,7 +48,8 @@ class TSkinControlList {
   // Unsubclasses (when asked) and frees every skin, one at a time from the
   // live list.
   void Free(bool unsubclass);
-  // Frees the skins whose windows are gone (TControlSkinState::Dead).
+  // Frees the skins whose windows are gone for good (TControlSkinState::Dead;
+  // not Waiting).
   void Purge();
   // The hot skin, if any, is told the mouse left it and is no longer hot.
   void LeaveActive();

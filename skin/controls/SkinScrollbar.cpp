@@ -252,7 +252,7 @@ void TSkinScrollbar::Unsubclass() {
   if (newColor && control) SetPropByName(control, kFixedColor, IntToStr(oldcolor));
   newColor = false;
   TSkinControl::Unsubclass();
-  if (skinstate != TControlSkinState::Dead) FreeOverlays(hb, vb);
+  if (!WindowGone()) FreeOverlays(hb, vb);
 }
 
 // ---------------------------------------------------------------------------
@@ -310,7 +310,7 @@ void TSkinScrollbarH::DrawControl(HDC dc, const TRect& /*rc*/) {
 
 void TSkinScrollbarH::Unsubclass() {
   TSkinControl::Unsubclass();
-  if (skinstate != TControlSkinState::Dead) FreeOverlays(hb, vb);
+  if (!WindowGone()) FreeOverlays(hb, vb);
 }
 
 }  // namespace qv

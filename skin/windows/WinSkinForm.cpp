@@ -642,12 +642,15 @@ void TWinSkinForm::ControlRecreated(HWND old) {
     // The new skin is made as the old one was: a single scroll bar's kind
     // keeps the border off.
     const int32_t kind = gone->kind;
+    const bool on = gone->switchedOnWhenGone;
     delete gone;  // leaves the list itself
     if (!control || !fsd) return;
     TSkinControl* skin = CreateControlSkin(TControlSkinClass::SkinScrollbar, control);
     if (!skin) return;
     skin->kind = kind;
     if (!InitScrollbarSkin(skin, control, fsd, fcanvas2.get(), this)) delete skin;
+    // Switched off by the program, it stays so on the new window.
+    else skin->skinned = on;
     return;
   }
 }

@@ -162,7 +162,7 @@ TEST_F(SkinControlTest, NcDestroyOfAClassLibraryControlLeavesItsColour) {
   EXPECT_EQ(edit->Color(), kFace);
   gSeen.clear();
   edit->DestroyHandle();
-  EXPECT_EQ(skin->skinstate, TControlSkinState::Dead);
+  EXPECT_EQ(skin->skinstate, TControlSkinState::Waiting);  // its control may get another window
   EXPECT_NE(std::find(gSeen.begin(), gSeen.end(), kUnsubclassMark), gSeen.end());
   EXPECT_EQ(edit->Color(), kFace);  // the window was gone: colour left alone
 

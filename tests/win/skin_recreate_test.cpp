@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/win/Application.h"
 #include "platform/win/Buttons.h"
@@ -200,4 +203,188 @@ TEST_F(SkinRecreateTest, EveryControlKeepsItsOneSkinAndItsLookOnItsNewWindow) {
   // Goes with its skin before the form is unskinned: what the form's
   // unskinning does with a combo box's list skin is not looked at here.
   delete combo;
+}
+
+TEST_F(SkinRecreateTest, ASkinSwitchedOffStaysOffOnTheNewWindowAndComesBackOnIt) {
+  auto* check = Place<TCheckBox>(8, 8, 120, 17);
+  check->SetCaption(u"Check");
+  auto* combo = Place<TComboBox>(8, 40, 120, 21);
+  combo->Items()->Add(u"First");
+  combo->SetItemIndex(0);
+  auto* push = Place<TButton>(8, 72, 80, 28);
+  push->SetCaption(u"Push");
+  auto* memo = Place<TMemo>(8, 108, 120, 60);
+  memo->SetScrollBars(ssVertical);
+  for (int i = 0; i < 9; ++i) memo->Lines()->Add(u"Line");
+  form->Show();
+  sf = qvtest::WaitSkinned(form->Handle());
+  ASSERT_NE(sf, nullptr);
+  SetCursorPos(0, 0);
+
+  for (TWinControl* c : std::initializer_list<TWinControl*>{check, combo, push, memo}) {
+    SCOPED_TRACE(ToUtf8(c->ClassName()));
+    ASSERT_NE(OnlySkinOf(c), nullptr);
+    qvtest::Pump(50);
+    const auto skinnedLook = qvtest::ScreenPixels(c->Handle());
+    // Switching repaints the client only: the frame is asked for here.
+    auto repaint = [&] {
+      RedrawWindow(c->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+      qvtest::Pump(50);
+    };
+    SendMessageW(c->Handle(), SM_SETSKINNED, 0, 0);
+    repaint();
+    const auto plainLook = qvtest::ScreenPixels(c->Handle());
+    ASSERT_NE(qvtest::DifferingPixels(*skinnedLook, *plainLook), 0);
+
+    const HWND old = c->Handle();
+    c->RecreateWnd();
+    ASSERT_NE(c->Handle(), old);
+    qvtest::Pump(100);
+    // Off as it was: drawn by the platform, and saying so. (A scroll-bar
+    // skin is made anew for the new window.)
+    TSkinControl* skin = OnlySkinOf(c);
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(SendMessageW(c->Handle(), SM_QUERYSKINNED, 0, 0), 0);
+    EXPECT_EQ(qvtest::DifferingPixels(*plainLook, *qvtest::ScreenPixels(c->Handle())), 0);
+
+    // On again, on the new window.
+    SendMessageW(c->Handle(), SM_SETSKINNED, 1, 0);
+    repaint();
+    EXPECT_EQ(OnlySkinOf(c), skin);
+    EXPECT_EQ(skin->hwnd, c->Handle());
+    EXPECT_EQ(SendMessageW(c->Handle(), SM_QUERYSKINNED, 0, 0), 1);
+    EXPECT_EQ(qvtest::DifferingPixels(*skinnedLook, *qvtest::ScreenPixels(c->Handle())), 0);
+  }
+  delete combo;
+}
+
+namespace {
+
+// Runs `at` once, at the creation of the n-th window of class cls made on
+// this thread after it was set (the window exists, no message has reached
+// it yet).
+struct CreationHook {
+  CreationHook(const wchar_t* cls, int n, std::function<void()> at) {
+    cls_ = cls;
+    left_ = n;
+    at_ = std::move(at);
+    hook_ = SetWindowsHookExW(WH_CBT, Proc, nullptr, GetCurrentThreadId());
+  }
+  ~CreationHook() { UnhookWindowsHookEx(hook_); }
+  static LRESULT CALLBACK Proc(int code, WPARAM w, LPARAM l) {
+    wchar_t name[64] = {};
+    if (code == HCBT_CREATEWND && left_ > 0 && GetClassNameW(reinterpret_cast<HWND>(w), name, 64) &&
+        cls_ == name && --left_ == 0)
+      at_();
+    return CallNextHookEx(nullptr, code, w, l);
+  }
+  static inline std::wstring cls_;
+  static inline int left_ = 0;
+  static inline std::function<void()> at_;
+  HHOOK hook_;
+};
+
+}  // namespace
+
+// The skin reloaded while the pages are made anew, or the pages made anew
+// while the skin reloads: each control keeps one skin, on its new window.
+// The controls belong to their pages, as those of a frame do: only the walk
+// over windows that exist finds them.
+TEST_F(SkinRecreateTest, AReloadDuringThePagesReCreationLeavesEveryControlWithOneSkin) {
+  auto* pages = Place<TAdvPageControl>(8, 8, 300, 200);
+  std::vector<TWinControl*> controls;
+  for (const char16_t* caption : {u"Page 1", u"Page 2"}) {
+    auto* sheet = new TTabSheet(form);
+    sheet->SetCaption(caption);
+    sheet->SetPageControl(pages);
+    auto* check = new TCheckBox(sheet);
+    check->SetBounds(8, 8, 100, 17);
+    check->SetParent(sheet);
+    auto* combo = new TComboBox(sheet);
+    combo->SetBounds(8, 32, 100, 21);
+    combo->SetParent(sheet);
+    auto* push = new TButton(sheet);
+    push->SetBounds(8, 64, 80, 28);
+    push->SetParent(sheet);
+    controls.insert(controls.end(), {check, combo, push});
+  }
+  controls.push_back(pages);
+  form->Show();
+  sf = qvtest::WaitSkinned(form->Handle());
+  ASSERT_NE(sf, nullptr);
+  const String path = FromW(qvtest::ProgramSkinPath().c_str());
+  auto flip = [&] { pages->SetTabPosition(pages->TabPosition() == tpTop ? tpBottom : tpTop); };
+
+  const struct Row {
+    const char* name;
+    std::function<void()> run;
+  } rows[] = {
+      {"the reload's handler moves the tabs",
+       [&] {
+         bool once = true;
+         data->fOnAfterSkinForm = [&](TObject*, HWND, const String&) {
+           if (std::exchange(once, false)) flip();
+         };
+         data->LoadFromFile(path);
+         data->fOnAfterSkinForm = nullptr;
+       }},
+      // The windows are made page control first, then each page with its
+      // controls.
+      {"a reload as the page control's window is made",
+       [&] {
+         CreationHook hook(L"TAdvPageControl", 1, [&] { data->LoadFromFile(path); });
+         flip();
+       }},
+      {"a reload as the second page's window is made",
+       [&] {
+         CreationHook hook(L"TTabSheet", 2, [&] { data->LoadFromFile(path); });
+         flip();
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const HWND old = pages->Handle();
+    row.run();
+    ASSERT_NE(pages->Handle(), old);
+    qvtest::Pump(100);
+    for (TWinControl* c : controls) {
+      SCOPED_TRACE(ToUtf8(c->ClassName()));
+      TSkinControl* skin = OnlySkinOf(c);
+      EXPECT_NE(skin, nullptr) << "no skin, or two";
+      if (!skin) continue;
+      EXPECT_EQ(skin->hwnd, c->Handle());
+      EXPECT_EQ(skin->skinstate, TControlSkinState::Active);
+      EXPECT_EQ(SendMessageW(c->Handle(), SM_QUERYSKINNED, 0, 0), 1);
+    }
+  }
+}
+
+// A control given a parent on another skinned form is that form's to skin;
+// the old form keeps nothing of it.
+TEST_F(SkinRecreateTest, AControlMovedToAnotherFormIsSkinnedByTheNewOne) {
+  auto* other = Own(new TForm(nullptr));
+  other->SetBounds(620, 40, 300, 300);
+  auto* check = Place<TCheckBox>(8, 8, 100, 17);
+  auto* combo = Place<TComboBox>(8, 40, 100, 21);
+  auto* push = Place<TButton>(8, 72, 80, 28);
+  form->Show();
+  other->Show();
+  sf = qvtest::WaitSkinned(form->Handle());
+  TWinSkinForm* otherSkin = qvtest::WaitSkinned(other->Handle());
+  ASSERT_NE(sf, nullptr);
+  ASSERT_NE(otherSkin, nullptr);
+
+  for (TWinControl* c : std::initializer_list<TWinControl*>{check, combo, push}) {
+    SCOPED_TRACE(ToUtf8(c->ClassName()));
+    ASSERT_NE(OnlySkinOf(c), nullptr);
+    c->SetParent(other);
+    data->UpdateSkinControl(other, nullptr);
+    EXPECT_EQ(OnlySkinOf(c), nullptr);
+    std::swap(sf, otherSkin);  // OnlySkinOf reads sf's list
+    TSkinControl* skin = OnlySkinOf(c);
+    std::swap(sf, otherSkin);
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->hwnd, c->Handle());
+    EXPECT_EQ(SendMessageW(c->Handle(), SM_QUERYSKINNED, 0, 0), 1);
+  }
 }
