@@ -188,6 +188,9 @@ std::string ExpectedRow(int k, const std::string& numberedTitle, const std::stri
 
 const std::string kIndexFooter = "</table>\r\n</body>\r\n</html>";
 
+// A config.ini that other users' runs left.
+const std::string kOtherUsersConfig = "[other]\r\nlastURL=http://elsewhere/1.html\r\n";
+
 // One run's document of the index file, its stamp replaced by "STAMP".
 std::string ExpectedIndex(const std::string& user, const std::string& rows) {
   return "<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
@@ -431,6 +434,8 @@ TEST(Backup, AFolderOrFileThatCannotBeMadeEndsTheRunNamingItAndTheSystemsReason)
       {"a folder where the index belongs", L"gus\\gus.html", nullptr, false, L"Cannot create file", L"gus\\gus.html",
        ERROR_ACCESS_DENIED},
       {"a read-only user folder", L"gus", nullptr, true, L"Cannot create folder", L"gus\\html", ERROR_ACCESS_DENIED},
+      {"a folder where config.ini's lock file belongs", L"config.ini.lock", nullptr, false, L"Cannot create file",
+       L"config.ini.lock", ERROR_ACCESS_DENIED},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -438,6 +443,7 @@ TEST(Backup, AFolderOrFileThatCannotBeMadeEndsTheRunNamingItAndTheSystemsReason)
     ASSERT_NE(s.form, nullptr);
     std::filesystem::create_directories(std::filesystem::path(s.program.Dir() + L"\\" + c.folder));
     if (c.file) s.Write(c.file, "");
+    s.Write(L"config.ini", kOtherUsersConfig);
     std::optional<Tmpfs> readOnly;
     if (c.readOnlyUserFolder) {
       readOnly.emplace(s.program.Dir() + L"\\gus", L"ro,size=64k");
@@ -449,8 +455,9 @@ TEST(Backup, AFolderOrFileThatCannotBeMadeEndsTheRunNamingItAndTheSystemsReason)
     s.Press(L"gus");
     EXPECT_EQ(s.TakeErrorBox(),
               BoxText(std::wstring(c.action) + L" \"" + s.program.Dir() + L"\\" + c.named + L"\". " + SystemReason(c.reason)));
-    EXPECT_FALSE(s.Exists(L"config.ini"));
     EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(s.button) != FALSE; }, 5000));
+    EXPECT_EQ(s.Read(L"config.ini"), kOtherUsersConfig);
+    EXPECT_EQ(s.Log().find(L"备份完成！"), std::wstring::npos);
   }
 }
 
@@ -627,8 +634,6 @@ std::wstring TimedOutBox(int article) {
   return L"Socket Error # 10060\r\nConnection timed out.\r\nHost 127.0.0.1, port " + std::to_wstring(ServicePort()) +
          L".\r\nAddress: " + Widen(Url(article)) + L".";
 }
-
-const std::string kOtherUsersConfig = "[other]\r\nlastURL=http://elsewhere/1.html\r\n";
 
 }  // namespace
 

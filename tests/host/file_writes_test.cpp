@@ -1,5 +1,5 @@
 // Writes that the disk refuses part of the way: each says which file and why,
-// and leaves nothing half written behind.
+// and leaves nothing half written behind; lock files that answer held or busy.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -13,6 +13,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/Streams.h"
+#include "platform/core/SysFile.h"
 
 using namespace qv;
 namespace fs = std::filesystem;
@@ -145,4 +146,25 @@ TEST(FileWrites, AFolderThatCannotBeMadeIsNamed) {
   WriteFileBytes(dir / "f", "", 0);
   EXPECT_EQ(ErrorOf<EInOutError>([&] { CreateFolders(dir / "f/html"); }),
             u"Cannot create folder \"" + (dir / "f") + u"\". " + FromUtf8(std::strerror(EEXIST)));
+}
+
+TEST(LockFile, AnswersHeldOrBusyAndThrowsAnyOtherFailureNamingTheFile) {
+  TempDir dir;
+  const String path = dir / "config.ini.lock";
+  {
+    TLockFile first(path), second(path);
+    EXPECT_TRUE(first.TryAcquire());
+    EXPECT_FALSE(second.TryAcquire());
+    EXPECT_EQ(second.Error(), static_cast<uint32_t>(EWOULDBLOCK));
+  }
+  EXPECT_TRUE(TLockFile(path).TryAcquire());  // the holder let go as it went
+  CreateFolders(dir / "taken.lock");
+  const struct {
+    String path;
+    int reason;
+  } failures[] = {{dir / "taken.lock", EISDIR}, {dir / "missing/config.ini.lock", ENOENT}};
+  for (const auto& f : failures) {
+    EXPECT_EQ(ErrorOf<EFCreateError>([&] { TLockFile(f.path).TryAcquire(); }),
+              u"Cannot create file \"" + f.path + u"\". " + FromUtf8(std::strerror(f.reason)));
+  }
 }
