@@ -138,12 +138,11 @@ TArticleTarget ChooseArticleFile(StringView fileBase, std::string_view document,
 
 String WriteArticleFile(StringView htmlDir, StringView tempPath, StringView fileBase, std::string_view document) {
   const String dir = IncludeTrailingPathDelimiter(htmlDir);
-  // Most articles are new: the first try writes the file and moves it in
-  // place, with no look-up before it (under Wine each look-up of a missing
-  // name reads the whole folder, which grows with every article saved).
-  auto create = [&](StringView fileName) {
-    return WriteNewFileBytes(dir + String(fileName), tempPath, document.data(), document.size());
-  };
+  // Most articles are new: the first try moves the file in place, with no
+  // look-up before it (under Wine each look-up of a missing name reads the
+  // whole folder, which grows with every article saved).
+  TNewFile file(tempPath, dir + String(fileBase) + u".html", document.data(), document.size());
+  auto create = [&](StringView fileName) { return file.MoveTo(dir + String(fileName)); };
   auto read = [&](StringView fileName) {
     const String path = dir + String(fileName);
     if (!FileExists(path)) return std::string();  // a folder: never ours to compare

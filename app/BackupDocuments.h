@@ -66,9 +66,9 @@ using TExistingFileBytes = std::function<std::string(StringView fileName)>;
 TArticleTarget ChooseArticleFile(StringView fileBase, std::string_view document, const TNewArticleFile& create,
                                  const TExistingFileBytes& read);
 
-// ChooseArticleFile over the real folder htmlDir, each try written whole
-// to tempPath first (see WriteNewFileBytes); returns the name used (without
-// ".html") for the index row.
+// ChooseArticleFile over the real folder htmlDir, the document written
+// whole to tempPath once and moved under the name chosen (see TNewFile);
+// returns the name used (without ".html") for the index row.
 String WriteArticleFile(StringView htmlDir, StringView tempPath, StringView fileBase, std::string_view document);
 
 // Whether a user name can be one folder beside the program (and the index

@@ -46,11 +46,9 @@ constexpr DWORD kConfigWaitMs = 30000;
 // The user's folder for this run alone, for as long as the result lives: a
 // second run on it, from this or another copy of the program in the same
 // folder, ends here before it writes anything.
-std::unique_ptr<TSysFile> HoldUserFolder() {
-  const String path = UserFolder() + u"\\backup.lock";
-  auto lock = std::make_unique<TSysFile>(path, TSysFile::omLock);
-  if (lock->HeldElsewhere()) throw Exception(UserBusyMessage(UserName));
-  if (!lock->IsOpen()) throw EFCreateError(FileErrorMessage(u"Cannot create file", path, lock->Error()));
+TLockFile HoldUserFolder() {
+  TLockFile lock(UserFolder() + u"\\backup.lock");
+  if (!lock.TryAcquire()) throw Exception(UserBusyMessage(UserName));
   return lock;
 }
 
@@ -161,11 +159,11 @@ void TForm1::Button1Click(TObject* /*Sender*/) {
     // The user's folder and its html folder, or an error naming the one
     // that cannot be made.
     CreateFolders(UserFolder() + u"\\html");
-    const std::unique_ptr<TSysFile> folder = HoldUserFolder();
+    const TLockFile folder = HoldUserFolder();
     // What a run that was killed part of the way left of an article.
     RemoveFile(ArticleTempPath());
     {
-      const std::unique_ptr<TSysFile> config = HoldConfig();
+      const TLockFile config = HoldConfig();
       LastURL = TIniFile(ConfigPath()).ReadString(UserName, u"lastURL", u"");
     }
     BeiFen();
@@ -199,15 +197,15 @@ void TForm1::PumpMessages() {
   if (closeRequested_ || Application->Terminated() || !IdHTTP1) throw ERunStopped();
 }
 
-std::unique_ptr<TSysFile> TForm1::HoldConfig() {
-  for (const DWORD start = GetTickCount();;) {
-    auto lock = std::make_unique<TSysFile>(ConfigPath() + u".lock", TSysFile::omLock);
-    if (!lock->HeldElsewhere()) return lock;
+TLockFile TForm1::HoldConfig() {
+  TLockFile lock(ConfigPath() + u".lock");
+  for (const DWORD start = GetTickCount(); !lock.TryAcquire();) {
     if (GetTickCount() - start > kConfigWaitMs)
-      throw EFOpenError(FileErrorMessage(u"Cannot open file", ConfigPath(), lock->Error()));
+      throw EFOpenError(FileErrorMessage(u"Cannot open file", ConfigPath(), lock.Error()));
     PumpMessages();
     Sleep(10);
   }
+  return lock;
 }
 
 int TForm1::BeiFen() {
@@ -229,7 +227,7 @@ int TForm1::BeiFen() {
     void PumpMessages() override { form_.PumpMessages(); }
     void EndRun(StringView newest) override {
       index_.reset();
-      const std::unique_ptr<TSysFile> config = form_.HoldConfig();
+      const TLockFile config = form_.HoldConfig();
       TIniFile(ConfigPath()).WriteString(UserName, u"lastURL", newest);
     }
     void Time(TRunPhase phase, const std::function<void()>& step) override { timing_.Time(phase, step); }

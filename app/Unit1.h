@@ -1,7 +1,6 @@
 // The main window: the log box, the user-name box, the button that starts a
 // backup and the author's link.
 #pragma once
-#include <memory>
 
 #include "platform/core/SysFile.h"
 #include "platform/win/Forms.h"
@@ -45,10 +44,9 @@ class TForm1 : public TForm {
   // config.ini's lock file, held while config.ini is read or replaced: every
   // copy of the program in this folder reads and replaces it, each for its
   // own users, and one copy's replacement must not drop what another wrote
-  // meanwhile. Window messages go through while another copy holds it.
-  // Where the lock file cannot be made, the result holds nothing: config.ini
-  // cannot be replaced there either, and its own error says so.
-  std::unique_ptr<TSysFile> HoldConfig();
+  // meanwhile. Window messages go through while another copy holds it; a
+  // lock file that cannot be made ends the run (see TLockFile).
+  TLockFile HoldConfig();
   bool running_ = false;
   bool closeRequested_ = false;
 };

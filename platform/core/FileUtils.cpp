@@ -215,18 +215,30 @@ void WriteFileBytes(StringView path, const void* data, size_t size) {
   if (size) f.WriteBuffer(data, static_cast<int64_t>(size));
 }
 
-TNewFileResult WriteNewFileBytes(StringView path, StringView tempPath, const void* data, size_t size) {
-  const String target(path), temp(tempPath);
+TNewFile::TNewFile(StringView tempPath, StringView reportedPath, const void* data, size_t size) : temp_(tempPath) {
   uint32_t code = 0;
-  if (!WriteDurably(temp, data, size, code)) throw EWriteError(FileErrorMessage(u"Cannot write to file", target, code));
-  if (!MoveNotReplacing(temp, target, code)) {
-    RemoveFile(temp);
-    return CreateNewFailure(target, code);
+  if (!WriteDurably(temp_, data, size, code)) {
+    throw EWriteError(FileErrorMessage(u"Cannot write to file", reportedPath, code));
   }
+}
+
+TNewFile::~TNewFile() {
+  if (waiting_) RemoveFile(temp_);
+}
+
+TNewFileResult TNewFile::MoveTo(StringView path) {
+  const String target(path);
+  uint32_t code = 0;
+  if (!MoveNotReplacing(temp_, target, code)) return CreateNewFailure(target, code);
   if (!CreatedUnderItsName(target)) {
+    // Back to where it waits for the next name: the cut name is not the
+    // one asked for.
+    if (MoveReplacing(target, temp_, code)) return TNewFileResult::NameTooLong;
     RemoveFile(target);
-    return TNewFileResult::NameTooLong;
+    waiting_ = false;
+    throw EFCreateError(FileErrorMessage(u"Cannot create file", target, code));
   }
+  waiting_ = false;
   return TNewFileResult::Written;
 }
 

@@ -36,21 +36,38 @@ String ExcludeTrailingPathDelimiter(StringView path);
 std::vector<uint8_t> ReadFileBytes(StringView path);
 void WriteFileBytes(StringView path, const void* data, size_t size);
 
-// Writes a file that does not exist yet: the bytes go to tempPath (on the
-// same volume, replaced when it exists), and the file, once whole and on
-// disk, is moved under its name unless that is taken. So a process that is
-// killed on the way leaves at most tempPath behind, never a part of the file
-// under its name.
+// A file that does not exist yet, written once: the bytes go to tempPath (on
+// the same volume as its names, replaced when it exists) and are made
+// durable there, and the whole file is then moved under the first name that
+// takes it. So a process that is killed on the way leaves at most tempPath
+// behind, never a part of the file under a name, and each further name
+// tried costs a move, not another write. A file not moved goes with the
+// object.
 enum class TNewFileResult {
   Written,
-  Taken,        // a file or folder has exactly this name; nothing written
-  NameTooLong,  // the file system refuses the name; nothing left behind
+  Taken,        // a file or folder has exactly this name
+  NameTooLong,  // the file system refuses the name
 };
-// A name the file system cannot hold is reported as NameTooLong also where
-// the system would store it cut short (Wine on a file system with a 255-byte
-// limit). A write that fails throws EWriteError, other failures to put the
-// file in place EFCreateError, both naming path; neither leaves a file behind.
-TNewFileResult WriteNewFileBytes(StringView path, StringView tempPath, const void* data, size_t size);
+class TNewFile {
+ public:
+  // A write that fails throws EWriteError naming reportedPath (the name the
+  // file is meant for) and the system's reason, leaving nothing behind.
+  TNewFile(StringView tempPath, StringView reportedPath, const void* data, size_t size);
+  ~TNewFile();
+  TNewFile(const TNewFile&) = delete;
+  TNewFile& operator=(const TNewFile&) = delete;
+
+  // Written: the file is at path now. Taken, NameTooLong: nothing is under
+  // path and the file waits for another name; a name the file system cannot
+  // hold is reported as NameTooLong also where the system would store it cut
+  // short (Wine on a file system with a 255-byte limit). Other failures
+  // throw EFCreateError naming path.
+  TNewFileResult MoveTo(StringView path);
+
+ private:
+  String temp_;
+  bool waiting_ = true;  // the file is at temp_
+};
 
 // Puts a complete new file in the place of path: the bytes go to a new file
 // beside it, which then replaces path in one step, so that path is always

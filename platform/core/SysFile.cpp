@@ -4,6 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/core/Exceptions.h"
+#include "platform/core/SysError.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -170,5 +173,17 @@ bool TSysFile::Close() {
 }
 
 #endif
+
+bool TLockFile::TryAcquire() {
+  if (file_) return true;
+  auto file = std::make_unique<TSysFile>(path_, TSysFile::omLock);
+  error_ = file->Error();
+  if (file->IsOpen()) {
+    file_ = std::move(file);
+    return true;
+  }
+  if (file->HeldElsewhere()) return false;
+  throw EFCreateError(FileErrorMessage(u"Cannot create file", path_, error_));
+}
 
 }  // namespace qv

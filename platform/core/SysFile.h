@@ -3,6 +3,7 @@
 // same answer to "did all of the bytes go in, and if not, why not".
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "platform/core/UString.h"
 
@@ -19,6 +20,7 @@ class TSysFile {
     // A lock file: created when missing and held by this handle alone, so
     // that another omLock open of it, in this or any other process, fails
     // while this one lives (HeldElsewhere). On Windows it goes when closed.
+    // Taken through TLockFile, which tells "held elsewhere" from a failure.
     omLock,
   };
 
@@ -55,6 +57,27 @@ class TSysFile {
 #else
   int fd_ = -1;
 #endif
+  uint32_t error_ = 0;
+};
+
+// A lock file, held from a successful try for as long as the object lives
+// (see omLock). A try answers held or busy (another holder, in this or any
+// other process); any other failure, such as a folder of that name or a
+// folder that takes no new file, is thrown, so that no holder goes on as if
+// it held the lock.
+class TLockFile {
+ public:
+  explicit TLockFile(StringView path) : path_(path) {}
+
+  // True when this object now holds the lock, false while another holder
+  // has it (Error() is then the system's code for that). Throws
+  // EFCreateError naming the file and the system's reason otherwise.
+  bool TryAcquire();
+  uint32_t Error() const { return error_; }
+
+ private:
+  String path_;
+  std::unique_ptr<TSysFile> file_;
   uint32_t error_ = 0;
 };
 

@@ -188,6 +188,9 @@ std::string ExpectedRow(int k, const std::string& numberedTitle, const std::stri
 
 const std::string kIndexFooter = "</table>\r\n</body>\r\n</html>";
 
+// A config.ini that other users' runs left.
+const std::string kOtherUsersConfig = "[other]\r\nlastURL=http://elsewhere/1.html\r\n";
+
 // One run's document of the index file, its stamp replaced by "STAMP".
 std::string ExpectedIndex(const std::string& user, const std::string& rows) {
   return "<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
@@ -431,6 +434,8 @@ TEST(Backup, AFolderOrFileThatCannotBeMadeEndsTheRunNamingItAndTheSystemsReason)
       {"a folder where the index belongs", L"gus\\gus.html", nullptr, false, L"Cannot create file", L"gus\\gus.html",
        ERROR_ACCESS_DENIED},
       {"a read-only user folder", L"gus", nullptr, true, L"Cannot create folder", L"gus\\html", ERROR_ACCESS_DENIED},
+      {"a folder where config.ini's lock file belongs", L"config.ini.lock", nullptr, false, L"Cannot create file",
+       L"config.ini.lock", ERROR_ACCESS_DENIED},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -438,6 +443,7 @@ TEST(Backup, AFolderOrFileThatCannotBeMadeEndsTheRunNamingItAndTheSystemsReason)
     ASSERT_NE(s.form, nullptr);
     std::filesystem::create_directories(std::filesystem::path(s.program.Dir() + L"\\" + c.folder));
     if (c.file) s.Write(c.file, "");
+    s.Write(L"config.ini", kOtherUsersConfig);
     std::optional<Tmpfs> readOnly;
     if (c.readOnlyUserFolder) {
       readOnly.emplace(s.program.Dir() + L"\\gus", L"ro,size=64k");
@@ -449,8 +455,9 @@ TEST(Backup, AFolderOrFileThatCannotBeMadeEndsTheRunNamingItAndTheSystemsReason)
     s.Press(L"gus");
     EXPECT_EQ(s.TakeErrorBox(),
               BoxText(std::wstring(c.action) + L" \"" + s.program.Dir() + L"\\" + c.named + L"\". " + SystemReason(c.reason)));
-    EXPECT_FALSE(s.Exists(L"config.ini"));
     EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(s.button) != FALSE; }, 5000));
+    EXPECT_EQ(s.Read(L"config.ini"), kOtherUsersConfig);
+    EXPECT_EQ(s.Log().find(L"备份完成！"), std::wstring::npos);
   }
 }
 
@@ -628,8 +635,6 @@ std::wstring TimedOutBox(int article) {
          L".\r\nAddress: " + Widen(Url(article)) + L".";
 }
 
-const std::string kOtherUsersConfig = "[other]\r\nlastURL=http://elsewhere/1.html\r\n";
-
 }  // namespace
 
 TEST(Backup, AnAnswerThatNeverEndsFailsAtTheBoundAndTheRetrySavesTheRest) {
@@ -769,6 +774,11 @@ TEST(Backup, ACopyInTheSameFolderKeepsOffAUserARunHoldsAndEveryCopyKeepsTheOther
   // copy: refused before it writes anything.
   two.Press(L"ANN");
   EXPECT_EQ(two.TakeErrorBox(), BoxText(L"另一个备份正在备份用户“ANN”的博客，请等它完成后再试"));
+  // The refusal is the first run's hold: its lock file is open, for it alone.
+  const HANDLE userLock = CreateFileW((one.program.Dir() + L"\\ann\\backup.lock").c_str(), GENERIC_READ, 0, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
+  EXPECT_EQ(userLock == INVALID_HANDLE_VALUE ? GetLastError() : 0u, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  if (userLock != INVALID_HANDLE_VALUE) CloseHandle(userLock);
   ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(two.button) != FALSE; }, 5000));
   two.Press(L"bob");
   ASSERT_TRUE(WaitUntil([&] { return requestsOf2() == 2; }, 20000));
@@ -781,9 +791,19 @@ TEST(Backup, ACopyInTheSameFolderKeepsOffAUserARunHoldsAndEveryCopyKeepsTheOther
   const std::string config = one.Read(L"config.ini");
   auto index = [&](const std::wstring& user) { return one.Read(user + L"\\" + user + L".html"); };
   auto indexEnded = [&](const wchar_t* user) { return index(user).ends_with(kIndexFooter); };
-  EXPECT_TRUE(WaitUntil([&] { return indexEnded(L"ann") && indexEnded(L"bob"); }, 30000));
+  ASSERT_TRUE(WaitUntil([&] { return indexEnded(L"ann") && indexEnded(L"bob"); }, 30000));
+  // Past its last article, each run has only config.ini left to replace: a
+  // second on, it is still waiting for the lock, its window answering, and
+  // config.ini is as the third copy read it.
+  Sleep(1000);
   auto done = [](Session& s) { return Session::Count(s.Log(), L"备份完成！") == 1; };
-  EXPECT_FALSE(WaitUntil([&] { return done(one) || done(two); }, 1000));
+  for (Session* s : {&one, &two}) {
+    DWORD_PTR answer = 0;
+    EXPECT_NE(SendMessageTimeoutW(s->form, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer), 0);
+    EXPECT_FALSE(IsWindowEnabled(s->button)) << "the run has ended";
+    EXPECT_FALSE(done(*s));
+  }
+  EXPECT_EQ(one.Read(L"config.ini"), config);
   one.Write(L"config.ini", config + "[third]\r\nlastURL=http://elsewhere/3.html\r\n");
   CloseHandle(configLock);
   ASSERT_TRUE(WaitUntil([&] { return done(one) && done(two); }, 20000));

@@ -1,5 +1,5 @@
 // Writes that the disk refuses part of the way: each says which file and why,
-// and leaves nothing half written behind.
+// and leaves nothing half written behind; lock files that answer held or busy.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -13,6 +13,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/Streams.h"
+#include "platform/core/SysFile.h"
 
 using namespace qv;
 namespace fs = std::filesystem;
@@ -75,24 +76,28 @@ TEST(FileWrites, AFullDeviceNamesTheFileAndTheReason) {
             u"Cannot write to file \"/dev/full\". " + FromUtf8(std::strerror(ENOSPC)));
 }
 
-TEST(FileWrites, ANewFileIsWrittenWholeOrNotAtAll) {
+TEST(FileWrites, ANewFileIsWrittenWholeOrNotAtAllAndWaitsForAFreeName) {
   TempDir dir;
   const std::string doc(3000, 'x');
   const String path = dir / "1 a.html", temp = dir / "new.tmp";
   {
     FileSizeLimit limit(1000);
-    EXPECT_EQ(ErrorOf([&] { WriteNewFileBytes(path, temp, doc.data(), doc.size()); }),
+    EXPECT_EQ(ErrorOf([&] { TNewFile(temp, path, doc.data(), doc.size()); }),
               u"Cannot write to file \"" + path + u"\". " + kTooBig);
   }
   EXPECT_EQ(dir.Count(), 0u);  // nothing cut short left behind
-  EXPECT_EQ(WriteNewFileBytes(path, temp, doc.data(), doc.size()), TNewFileResult::Written);
-  EXPECT_EQ(WriteNewFileBytes(path, temp, "y", 1), TNewFileResult::Taken);
+  EXPECT_EQ(TNewFile(temp, path, doc.data(), doc.size()).MoveTo(path), TNewFileResult::Written);
+  {
+    TNewFile file(temp, path, "y", 1);
+    EXPECT_EQ(file.MoveTo(path), TNewFileResult::Taken);
+    EXPECT_EQ(file.MoveTo(dir / (std::string(300, 'n') + ".html").c_str()), TNewFileResult::NameTooLong);
+    EXPECT_THROW(file.MoveTo(dir / "missing/1 a.html"), EFCreateError);
+    EXPECT_EQ(file.MoveTo(dir / "1 a (2).html"), TNewFileResult::Written);
+  }
   EXPECT_EQ(Bytes(path), doc);
-  EXPECT_EQ(dir.Count(), 1u);
-  const String tooLong = dir / (std::string(300, 'n') + ".html").c_str();
-  EXPECT_EQ(WriteNewFileBytes(tooLong, temp, "z", 1), TNewFileResult::NameTooLong);
-  EXPECT_THROW(WriteNewFileBytes(dir / "missing/1 a.html", temp, "z", 1), EFCreateError);
-  EXPECT_EQ(dir.Count(), 1u);
+  EXPECT_EQ(Bytes(dir / "1 a (2).html"), "y");
+  EXPECT_EQ(TNewFile(temp, path, "z", 1).MoveTo(path), TNewFileResult::Taken);
+  EXPECT_EQ(dir.Count(), 2u);  // a file that found no name went with its writer
 }
 
 TEST(FileWrites, AProcessKilledWhileWritingANewFileLeavesNothingUnderItsName) {
@@ -107,7 +112,7 @@ TEST(FileWrites, AProcessKilledWhileWritingANewFileLeavesNothingUnderItsName) {
     setrlimit(RLIMIT_CORE, &noCore);
     setrlimit(RLIMIT_FSIZE, &small);
     std::signal(SIGXFSZ, SIG_DFL);
-    WriteNewFileBytes(path, temp, doc.data(), doc.size());
+    TNewFile(temp, path, doc.data(), doc.size()).MoveTo(path);
     _exit(0);
   }
   int status = 0;
@@ -115,7 +120,7 @@ TEST(FileWrites, AProcessKilledWhileWritingANewFileLeavesNothingUnderItsName) {
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
   EXPECT_FALSE(FileExists(path));
   // The next writer takes the name as free and the leftover as its own.
-  EXPECT_EQ(WriteNewFileBytes(path, temp, doc.data(), doc.size()), TNewFileResult::Written);
+  EXPECT_EQ(TNewFile(temp, path, doc.data(), doc.size()).MoveTo(path), TNewFileResult::Written);
   EXPECT_EQ(Bytes(path), doc);
   EXPECT_EQ(dir.Count(), 1u);
 }
@@ -145,4 +150,25 @@ TEST(FileWrites, AFolderThatCannotBeMadeIsNamed) {
   WriteFileBytes(dir / "f", "", 0);
   EXPECT_EQ(ErrorOf<EInOutError>([&] { CreateFolders(dir / "f/html"); }),
             u"Cannot create folder \"" + (dir / "f") + u"\". " + FromUtf8(std::strerror(EEXIST)));
+}
+
+TEST(LockFile, AnswersHeldOrBusyAndThrowsAnyOtherFailureNamingTheFile) {
+  TempDir dir;
+  const String path = dir / "config.ini.lock";
+  {
+    TLockFile first(path), second(path);
+    EXPECT_TRUE(first.TryAcquire());
+    EXPECT_FALSE(second.TryAcquire());
+    EXPECT_EQ(second.Error(), static_cast<uint32_t>(EWOULDBLOCK));
+  }
+  EXPECT_TRUE(TLockFile(path).TryAcquire());  // the holder let go as it went
+  CreateFolders(dir / "taken.lock");
+  const struct {
+    String path;
+    int reason;
+  } failures[] = {{dir / "taken.lock", EISDIR}, {dir / "missing/config.ini.lock", ENOENT}};
+  for (const auto& f : failures) {
+    EXPECT_EQ(ErrorOf<EFCreateError>([&] { TLockFile(f.path).TryAcquire(); }),
+              u"Cannot create file \"" + f.path + u"\". " + FromUtf8(std::strerror(f.reason)));
+  }
 }
