@@ -83,7 +83,9 @@ TEST_F(SkinFrameTest, BordersLargerThanTheScreenSqueezeAFormOnlyWhileTheirSkinIs
   auto load = [&](const std::wstring& file) {
     data->LoadFromFile(FromW(file.c_str()));
     ASSERT_FALSE(data->Empty);
-    qvtest::WaitUntil([] { return !SkinManager->UpdateData; }, 3000);
+    ASSERT_TRUE(qvtest::WaitUntil([] { return !SkinManager->UpdateData; }, 3000))
+        << "the windows did not take up " << (file == hostile ? "the hostile skin" : "the program's skin")
+        << " within 3 s";
     qvtest::Pump(100);
   };
   struct Picture {
@@ -99,18 +101,19 @@ TEST_F(SkinFrameTest, BordersLargerThanTheScreenSqueezeAFormOnlyWhileTheirSkinIs
     ASSERT_NE(Skinned(form->Handle()), nullptr);
     const HWND w = form->Handle();
     const SIZE client = qvtest::ClientSize(w);
-    load(hostile);
+    ASSERT_NO_FATAL_FAILURE(load(hostile));
     const SIZE squeezed = qvtest::ClientSize(w);
     ASSERT_TRUE(squeezed.cx < client.cx || squeezed.cy < client.cy);
-    load(qvtest::ProgramSkinPath());
+    ASSERT_NO_FATAL_FAILURE(load(qvtest::ProgramSkinPath()));
     EXPECT_EQ(qvtest::ClientSize(w).cx, client.cx);
     EXPECT_EQ(qvtest::ClientSize(w).cy, client.cy);
-    load(hostile);
+    ASSERT_NO_FATAL_FAILURE(load(hostile));
     data->SetActive(false);
-    qvtest::WaitUntil([&] { return !SkinManager->FindForm(w); }, 3000);
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return !SkinManager->FindForm(w); }, 3000))
+        << "the window was not unskinned within 3 s of the skin switched off";
     EXPECT_EQ(qvtest::ClientSize(w).cx, client.cx);
     EXPECT_EQ(qvtest::ClientSize(w).cy, client.cy);
-    load(qvtest::ProgramSkinPath());
+    ASSERT_NO_FATAL_FAILURE(load(qvtest::ProgramSkinPath()));
     data->SetActive(true);
   }
   qvtest::RemoveTree(dir);
