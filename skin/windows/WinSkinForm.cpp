@@ -88,26 +88,42 @@ void SetStyleQuietly(HWND w, LONG_PTR style) {
 
 // On a new title the platform's default procedure paints a caption and
 // border of its own, straight into the window rather than through
-// WM_NCPAINT, over the skin's. Without WS_VISIBLE it paints nothing, which
-// is how the platform's own themes keep it off their frames; the bit is
-// cleared only for the call, and the window never hears of it.
+// WM_NCPAINT, over the skin's; it does so only for a style with the whole
+// caption in it. Half of it (WS_DLGFRAME) is taken away for the call, and
+// the window never hears of it. The platform's themes clear WS_VISIBLE
+// instead, but only around their own default procedure: here the window's
+// handlers run inside the call, and they must find the window shown as it
+// is (one that hides it keeps it hidden, what they invalidate is painted),
+// as must anyone who asks from outside meanwhile. What a handler made of
+// the caption bits itself is left as it made it.
 class TCaptionHold {
  public:
-  explicit TCaptionHold(HWND w) : w_(w) {
+  explicit TCaptionHold(HWND w) : w_(w), outer_(heldWindow) {
+    heldWindow = w;
     const LONG_PTR style = GetWindowLongPtrW(w, GWL_STYLE);
-    held_ = style & WS_VISIBLE;
-    if (held_) SetStyleQuietly(w, style & ~static_cast<LONG_PTR>(WS_VISIBLE));
+    held_ = (style & WS_CAPTION) == WS_CAPTION;
+    if (held_) SetStyleQuietly(w, style & ~static_cast<LONG_PTR>(WS_DLGFRAME));
   }
   ~TCaptionHold() {
-    if (held_ && IsWindow(w_)) SetStyleQuietly(w_, GetWindowLongPtrW(w_, GWL_STYLE) | WS_VISIBLE);
+    heldWindow = outer_;
+    if (!held_ || !IsWindow(w_)) return;
+    const LONG_PTR style = GetWindowLongPtrW(w_, GWL_STYLE);
+    if ((style & WS_CAPTION) == WS_BORDER) SetStyleQuietly(w_, style | WS_DLGFRAME);
   }
   TCaptionHold(const TCaptionHold&) = delete;
   TCaptionHold& operator=(const TCaptionHold&) = delete;
 
+  // The title came to w through a hold already, which repaints after it.
+  static bool Holds(HWND w) { return heldWindow == w; }
+
  private:
+  static thread_local HWND heldWindow;
   HWND w_;
+  HWND outer_;
   bool held_;
 };
+
+thread_local HWND TCaptionHold::heldWindow = nullptr;
 
 // Frame 1 of a border strip: the left and right borders hold their frames
 // side by side, the top and bottom ones stacked. No strip, an empty one or a
@@ -826,9 +842,9 @@ void TWinSkinForm::FormWindowProc(TMessage& Message) {
       SkinChange();
       return;
     case WM_SETTEXT:
-      // Through the window procedure the title arrives here held already
-      // (and hidden); what the class library performs on the form object
-      // alone is handled the same way.
+      // Through the window procedure the title arrives here held already;
+      // what the class library performs on the form object alone is
+      // handled the same way.
       WMSetText(Message, &TWinSkinForm::CallOldWndProc);
       return;
     case SM_PAINTBORDER:
@@ -857,7 +873,7 @@ void TWinSkinForm::CallOldWndProc(TMessage& Message) {
 }
 
 void TWinSkinForm::WMSetText(TMessage& Message, void (TWinSkinForm::*passOn)(TMessage&)) {
-  if (!IsWindowVisible(Hwnd) || !PaintsFrame(Skinstate)) {
+  if (!IsWindowVisible(Hwnd) || !PaintsFrame(Skinstate) || TCaptionHold::Holds(Hwnd)) {
     (this->*passOn)(Message);
     return;
   }
@@ -866,7 +882,8 @@ void TWinSkinForm::WMSetText(TMessage& Message, void (TWinSkinForm::*passOn)(TMe
     const TCaptionHold hold(Hwnd);
     (this->*passOn)(Message);
   }
-  if (!alive) return;
+  // A window that a handler hid is painted when it is shown again.
+  if (!alive || !IsWindowVisible(Hwnd)) return;
   if (frame.Windowstate == swsMax && SkinManager && SkinManager->clienthwnd)
     PostMessageW(SkinManager->clienthwnd, SM_MDIREDRAW, reinterpret_cast<WPARAM>(Hwnd), 0);
   if (frame.Windowstate == swsMin) PaintNC(nullptr);

@@ -5,8 +5,10 @@
 // corners, the painted frame read back with the icon in its button, caption
 // buttons that post their command on release over them and nothing when
 // released elsewhere, the icon picture following the window's icon, children
-// painted once when the window is shown and skinned, and the control skins
-// the frame looks after (one made anew, the hot one of a raw window).
+// painted once when the window is shown and skinned, a new title that
+// neither shows the platform's frame nor undoes what the window's handlers
+// did meanwhile, and the control skins the frame looks after (one made
+// anew, the hot one of a raw window).
 #include <gtest/gtest.h>
 
 #include <set>
@@ -83,7 +85,9 @@ TEST_F(SkinFrameTest, BordersLargerThanTheScreenSqueezeAFormOnlyWhileTheirSkinIs
   auto load = [&](const std::wstring& file) {
     data->LoadFromFile(FromW(file.c_str()));
     ASSERT_FALSE(data->Empty);
-    qvtest::WaitUntil([] { return !SkinManager->UpdateData; }, 3000);
+    ASSERT_TRUE(qvtest::WaitUntil([] { return !SkinManager->UpdateData; }, 3000))
+        << "the windows did not take up " << (file == hostile ? "the hostile skin" : "the program's skin")
+        << " within 3 s";
     qvtest::Pump(100);
   };
   struct Picture {
@@ -99,18 +103,19 @@ TEST_F(SkinFrameTest, BordersLargerThanTheScreenSqueezeAFormOnlyWhileTheirSkinIs
     ASSERT_NE(Skinned(form->Handle()), nullptr);
     const HWND w = form->Handle();
     const SIZE client = qvtest::ClientSize(w);
-    load(hostile);
+    ASSERT_NO_FATAL_FAILURE(load(hostile));
     const SIZE squeezed = qvtest::ClientSize(w);
     ASSERT_TRUE(squeezed.cx < client.cx || squeezed.cy < client.cy);
-    load(qvtest::ProgramSkinPath());
+    ASSERT_NO_FATAL_FAILURE(load(qvtest::ProgramSkinPath()));
     EXPECT_EQ(qvtest::ClientSize(w).cx, client.cx);
     EXPECT_EQ(qvtest::ClientSize(w).cy, client.cy);
-    load(hostile);
+    ASSERT_NO_FATAL_FAILURE(load(hostile));
     data->SetActive(false);
-    qvtest::WaitUntil([&] { return !SkinManager->FindForm(w); }, 3000);
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return !SkinManager->FindForm(w); }, 3000))
+        << "the window was not unskinned within 3 s of the skin switched off";
     EXPECT_EQ(qvtest::ClientSize(w).cx, client.cx);
     EXPECT_EQ(qvtest::ClientSize(w).cy, client.cy);
-    load(qvtest::ProgramSkinPath());
+    ASSERT_NO_FATAL_FAILURE(load(qvtest::ProgramSkinPath()));
     data->SetActive(true);
   }
   qvtest::RemoveTree(dir);
@@ -435,11 +440,14 @@ TEST_F(SkinFrameTest, AnIconSetLaterReplacesTheIconPicture) {
 }
 
 namespace {
-// The window as it showed the moment the platform's default procedure had
-// taken a new title, when it showed at all.
+// The window the moment the platform's default procedure had taken a new
+// title: whether it was visible, and what it showed (its window DC holds
+// what goes to the screen; the screen itself is brought up to date later).
+bool gVisibleAtNewTitle = false;
 std::unique_ptr<TBitmap> gShownAtNewTitle;
 void NoteShownAtNewTitle(HWND w) {
-  if (IsWindowVisible(w)) gShownAtNewTitle = qvtest::WindowPixels(w);
+  gVisibleAtNewTitle = IsWindowVisible(w) != 0;
+  gShownAtNewTitle = qvtest::WindowPixels(w);
 }
 LRESULT CALLBACK TitleWatchingProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
   const LRESULT r = DefWindowProcW(w, msg, wp, lp);
@@ -447,36 +455,52 @@ LRESULT CALLBACK TitleWatchingProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
   return r;
 }
 
+// What the window's own WM_SETTEXT handler does once the default procedure
+// has taken the title.
+std::function<void(HWND)> gOnTitle;
+LRESULT CALLBACK TitleHandlingProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  const LRESULT r = DefWindowProcW(w, msg, wp, lp);
+  if (msg == WM_SETTEXT && gOnTitle) gOnTitle(w);
+  return r;
+}
+
+// A raw window of a class with the procedure given, or a form whose
+// WindowProc does for WM_SETTEXT what that procedure does; not yet shown.
+struct TitleWindowKind {
+  const char* name;
+  HWND (*make)(qvtest::SkinWindowFixture&, const wchar_t* cls, WNDPROC proc);
+};
+const TitleWindowKind kTitleWindows[] = {
+    {"raw window",
+     [](qvtest::SkinWindowFixture& f, const wchar_t* cls, WNDPROC proc) {
+       qvtest::RegisterWindowClass(cls, proc);
+       return f.RawWindow(cls, L"Old title", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 40, 40, 320, 240);
+     }},
+    {"form",
+     [](qvtest::SkinWindowFixture& f, const wchar_t*, WNDPROC proc) {
+       TForm* form = f.Own(new TForm(nullptr));
+       form->SetBounds(40, 40, 320, 240);
+       form->SetCaption(u"Old title");
+       TWndMethod own = form->WindowProc;
+       form->WindowProc = [form, own, proc](TMessage& m) {
+         own(m);
+         if (m.Msg != WM_SETTEXT) return;
+         if (proc == TitleWatchingProc) NoteShownAtNewTitle(form->Handle());
+         else if (gOnTitle) gOnTitle(form->Handle());
+       };
+       return form->Handle();
+     }},
+};
+
 }  // namespace
 
 // The platform's default procedure paints a caption and border of its own
 // on a new title; a window of any kind keeps the skin's frame throughout,
-// with the new title in it, and its style as it was.
+// shown all the while, with the new title in it, and its style as it was.
 TEST_F(SkinFrameTest, ANewTitleNeverShowsThePlatformsFrame) {
-  qvtest::RegisterWindowClass(L"QvTitleWatcher", TitleWatchingProc);
-  struct Case {
-    const char* name;
-    std::function<HWND()> make;
-  };
-  const Case cases[] = {
-      {"raw window",
-       [&] { return RawWindow(L"QvTitleWatcher", L"Old title", WS_OVERLAPPEDWINDOW, 40, 40, 320, 240); }},
-      {"form",
-       [&] {
-         TForm* form = Own(new TForm(nullptr));
-         form->SetBounds(40, 40, 320, 240);
-         form->SetCaption(u"Old title");
-         TWndMethod own = form->WindowProc;
-         form->WindowProc = [form, own](TMessage& m) {
-           own(m);
-           if (m.Msg == WM_SETTEXT) NoteShownAtNewTitle(form->Handle());
-         };
-         return form->Handle();
-       }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    HWND w = c.make();
+  for (const TitleWindowKind& kind : kTitleWindows) {
+    SCOPED_TRACE(kind.name);
+    HWND w = kind.make(*this, L"QvTitleWatcher", TitleWatchingProc);
     ShowWindow(w, SW_SHOWNORMAL);
     TWinSkinForm* sf = Skinned(w);
     ASSERT_NE(sf, nullptr);
@@ -485,13 +509,65 @@ TEST_F(SkinFrameTest, ANewTitleNeverShowsThePlatformsFrame) {
     const LONG_PTR style = GetWindowLongPtrW(w, GWL_STYLE);
     gShownAtNewTitle.reset();
     SetWindowTextW(w, L"A new title, longer than the old one");
-    if (gShownAtNewTitle) {
-      EXPECT_EQ(qvtest::NotTheSkinsFrame(w, sf, *gShownAtNewTitle, true), 0);
-    }
+    ASSERT_NE(gShownAtNewTitle, nullptr);
+    // Whoever asks meanwhile is told that the window is shown, as it is.
+    EXPECT_TRUE(gVisibleAtNewTitle);
+    EXPECT_EQ(qvtest::NotTheSkinsFrame(w, sf, *gShownAtNewTitle, true), 0);
     qvtest::Pump(100);
     EXPECT_EQ(qvtest::NotTheSkinsFrame(w, sf, *qvtest::WindowPixels(w), false), 0);
     EXPECT_EQ(qvtest::WindowText(w), L"A new title, longer than the old one");
     EXPECT_EQ(GetWindowLongPtrW(w, GWL_STYLE), style);
+  }
+}
+
+namespace {
+// A child that paints itself green once it has a text, blue before; like a
+// control, it asks for a repaint when its text changes.
+LRESULT CALLBACK TextInkChildProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_SETTEXT) {
+    const LRESULT r = DefWindowProcW(w, msg, wp, lp);
+    InvalidateRect(w, nullptr, TRUE);
+    return r;
+  }
+  if (msg != WM_PAINT) return DefWindowProcW(w, msg, wp, lp);
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(w, &ps);
+  HBRUSH ink = CreateSolidBrush(GetWindowTextLengthW(w) ? RGB(0x20, 0xC0, 0x40) : RGB(0x30, 0x40, 0xD0));
+  FillRect(dc, &ps.rcPaint, ink);
+  DeleteObject(ink);
+  EndPaint(w, &ps);
+  return 0;
+}
+}  // namespace
+
+// What the window's own handlers do inside a new title stays done: what they
+// change in the client is painted, and a window they hide stays hidden.
+TEST_F(SkinFrameTest, ANewTitleLeavesTheWindowAsItsHandlersDid) {
+  qvtest::RegisterWindowClass(L"QvTextInkChild", TextInkChildProc);
+  for (const TitleWindowKind& kind : kTitleWindows) {
+    SCOPED_TRACE(kind.name);
+    HWND w = kind.make(*this, L"QvTitleHandler", TitleHandlingProc);
+    HWND child = CreateWindowExW(0, L"QvTextInkChild", L"", WS_CHILD | WS_VISIBLE, 30, 30, 100, 60, w, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    ShowWindow(w, SW_SHOWNORMAL);
+    ASSERT_NE(Skinned(w), nullptr);
+    qvtest::Pump(100);
+    RECT r{};
+    GetWindowRect(child, &r);
+    const RECT probe{r.left + 50, r.top + 30, r.left + 51, r.top + 31};
+    ASSERT_EQ(qvtest::ScreenPixels(probe), std::vector<uint32_t>{0x3040D0u}) << "the child before";
+
+    gOnTitle = [child](HWND) { SetWindowTextW(child, L"changed"); };
+    SetWindowTextW(w, L"The child's text changes");
+    qvtest::Pump(100);
+    EXPECT_EQ(qvtest::ScreenPixels(probe), std::vector<uint32_t>{0x20C040u}) << "the child after";
+    EXPECT_TRUE(IsWindowVisible(w));
+
+    gOnTitle = [](HWND h) { ShowWindow(h, SW_HIDE); };
+    SetWindowTextW(w, L"The window hides");
+    gOnTitle = nullptr;
+    EXPECT_FALSE(IsWindowVisible(w));
+    EXPECT_EQ(qvtest::WindowText(w), L"The window hides");
   }
 }
 
