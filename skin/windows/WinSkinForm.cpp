@@ -434,10 +434,37 @@ void TWinSkinForm::AfterSkin() {
   if (alive && fsd) CallEvent(fsd->fOnAfterSkinForm, FForm, Hwnd, formclass);
 }
 
+namespace {
+
+// Where a maximised window's restored size is kept: its restored placement,
+// written without a change to its state, visibility or activation.
+void SetRestoredSize(HWND w, WINDOWPLACEMENT wp, int width, int height) {
+  RECT before{}, after{};
+  GetWindowRect(w, &before);
+  wp.rcNormalPosition.right = wp.rcNormalPosition.left + width;
+  wp.rcNormalPosition.bottom = wp.rcNormalPosition.top + height;
+  wp.flags &= ~static_cast<UINT>(WPF_SETMINPOSITION);
+  wp.showCmd = IsWindowVisible(w) ? SW_SHOWNA : SW_HIDE;
+  SetWindowPlacement(w, &wp);
+  // The maximised position comes back moved onto the screen, borders and
+  // all, where maximising had put the borders off it.
+  GetWindowRect(w, &after);
+  if (after.left != before.left || after.top != before.top)
+    SetWindowPos(w, nullptr, before.left, before.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
+SIZE TWinSkinForm::KeptSize() const {
+  return SIZE{fClientRect.Right + frame.bw.Left + frame.bw.Right,
+              fClientRect.Bottom + frame.bw.Top + frame.bw.Bottom + frame.MenuHeight};
+}
+
 // The window keeps its client size under the skin's borders (with keep:
 // the client size it has now).
 void TWinSkinForm::FirstSizing(bool keep) {
   if (frame.Windowstate == swsMax) {
+    if (keep && !(dwstyle & WS_CHILD)) KeepRestoredSize();
     SetWindowPos(Hwnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     return;
   }
@@ -507,6 +534,27 @@ void TWinSkinForm::FirstSizing(bool keep) {
   squeezed_ = r.right - r.left < width || r.bottom - r.top < height;
 }
 
+// A skin change while maximised: the size the window is restored to keeps
+// its restored client under the new borders. Whether they fit the screen is
+// known once it is restored (WMSize); until then fClientRect holds the
+// client to give back, as for a squeezed window.
+void TWinSkinForm::KeepRestoredSize() {
+  WINDOWPLACEMENT wp{};
+  wp.length = sizeof wp;
+  if (!GetWindowPlacement(Hwnd, &wp)) return;
+  if (!squeezed_) {
+    // The frame is still the last skin's.
+    RECT r{};
+    GetWindowRect(Hwnd, &r);
+    const TRect client = ClientRectOf(Hwnd);
+    fClientRect = Rect(0, 0, (wp.rcNormalPosition.right - wp.rcNormalPosition.left) - ((r.right - r.left) - client.Width()),
+                       (wp.rcNormalPosition.bottom - wp.rcNormalPosition.top) - ((r.bottom - r.top) - client.Height()));
+  }
+  squeezed_ = true;
+  const SIZE size = KeptSize();
+  SetRestoredSize(Hwnd, wp, size.cx, size.cy);
+}
+
 // ---------------------------------------------------------------------------
 // Skin change
 
@@ -563,26 +611,38 @@ void TWinSkinForm::UnSubclass() {
   RestoreMDIClientProc();
   // The native frame comes back around the same client area. A window that
   // never got the skin's size keeps the one it has.
-  if (Skinstate != TSkinFormState::Unskinning && resized_ &&
+  if (Skinstate != TSkinFormState::Unskinning && (resized_ || squeezed_) &&
       (frame.FormStyle == sfsMDIChild || !(dwstyle & WS_CHILD))) {
     RECT r{};
     GetWindowRect(Hwnd, &r);
     if (frame.FormStyle == sfsMDIChild && SkinManager && SkinManager->clienthwnd)
       MapWindowPoints(nullptr, SkinManager->clienthwnd, reinterpret_cast<POINT*>(&r), 2);
+    // A maximised window stays so; the size it is restored to trades the
+    // frame back.
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    const bool zoomed = !(dwstyle & WS_CHILD) && IsZoomed(Hwnd) && GetWindowPlacement(Hwnd, &wp);
+    if (zoomed) r = wp.rcNormalPosition;
     int width = (r.right - r.left) - (frame.bw.Left + frame.bw.Right - oldsize.Right);
     int height = (r.bottom - r.top) - (frame.bw.Top + frame.bw.Bottom - oldsize.Bottom);
     if (squeezed_) {
       width = fClientRect.Right + oldsize.Right;
       height = fClientRect.Bottom + frame.MenuHeight + oldsize.Bottom;
     }
-    // Our procedure is gone by now, so a form that refuses resizes is told
-    // itself that this one only trades the frame back.
-    auto* form = As<TCustomForm>(FForm);
-    if (form) form->BeginFrameTrade();
-    SetWindowPos(Hwnd, nullptr, r.left, r.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-    if (form) form->EndFrameTrade();
+    if (zoomed) {
+      SetWindowPos(Hwnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+      SetRestoredSize(Hwnd, wp, width, height);
+    } else {
+      // Our procedure is gone by now, so a form that refuses resizes is
+      // told itself that this one only trades the frame back.
+      auto* form = As<TCustomForm>(FForm);
+      if (form) form->BeginFrameTrade();
+      SetWindowPos(Hwnd, nullptr, r.left, r.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+      if (form) form->EndFrameTrade();
+    }
   }
   resized_ = false;
+  squeezed_ = false;
   // The region was the system's since SetWindowRgn; it frees it here.
   SetWindowRgn(Hwnd, nullptr, TRUE);
   frame.WinRgn = nullptr;
@@ -963,6 +1023,14 @@ void TWinSkinForm::WMSize(TMessage& Message) {
     const TLifeToken alive = alive_.Token();
     SkinManager->SetMDIMax(frame.Windowstate == swsMax || MDIChildMax());
     if (!alive) return;
+  }
+  // Restored with a client kept for it: it has that client unless the
+  // borders still do not fit.
+  if (squeezed_ && Message.WParam == SIZE_RESTORED && Skinstate == TSkinFormState::Skinned && !(dwstyle & WS_CHILD)) {
+    RECT r{};
+    GetWindowRect(Hwnd, &r);
+    const SIZE kept = KeptSize();
+    squeezed_ = r.right - r.left < kept.cx || r.bottom - r.top < kept.cy;
   }
   if (CropAfterSize(FrameShape(), Skinstate, SkinManager && SkinManager->MDIMax)) Cropwindow();
 }

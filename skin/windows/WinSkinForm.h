@@ -310,6 +310,8 @@ class TWinSkinForm : public TComponent, public TControlSkinHost {
   void SetUp(TSkinData* afsd);
   void FinishSkin();
   void FirstSizing(bool keep);
+  void KeepRestoredSize();
+  SIZE KeptSize() const;  // fClientRect inside the skin's borders
   void AfterSkin();
   // Unsubclasses (when asked) and frees every control skin, one at a time
   // from the live list: a skin frees the skins it owns with it (a combo
@@ -372,7 +374,9 @@ class TWinSkinForm : public TComponent, public TControlSkinHost {
   // takes back.
   bool resized_ = false;
   // The last first sizing got a smaller window than it asked for (borders
-  // larger than the screen): fClientRect holds the client to give back.
+  // larger than the screen), or a skin changed while the window was
+  // maximised and it has not been restored since: fClientRect holds the
+  // client to give back.
   bool squeezed_ = false;
   // Shown with the platform's frame, the window paints nothing until the
   // skin's first sizing repaints it all anyway: what it would paint before

@@ -77,8 +77,11 @@ TEST_F(SkinFrameTest, TheClientAreaKeepsItsSizeInsideTheSkinsBorders) {
 }
 
 // Borders larger than the screen squeeze a form while their skin is on (the
-// platform holds the window to about the screen's size); the next skin, and
-// taking the skin off, give its client the size it had before.
+// platform holds the window to about the screen's size). Under the next skin
+// that fits, and with the skin taken off, the form comes back to the client
+// size it had under the last one that fitted, whichever way it went through
+// maximised and restored meanwhile; while maximised, its restored placement
+// already says so.
 TEST_F(SkinFrameTest, BordersLargerThanTheScreenSqueezeAFormOnlyWhileTheirSkinIsOn) {
   const std::wstring dir = qvtest::MakeTempDir(L"frame-borders");
   const std::wstring hostile = dir + L"\\hostile.skin";
@@ -90,33 +93,91 @@ TEST_F(SkinFrameTest, BordersLargerThanTheScreenSqueezeAFormOnlyWhileTheirSkinIs
         << " within 3 s";
     qvtest::Pump(100);
   };
-  struct Picture {
-    const char16_t* name;
-    int w, h;
+  const TSkinMember wide{u"right.bmp", qvtest::PictureBytes(2500, 60, 0x604020)};
+  const TSkinMember tall{u"top.bmp", qvtest::PictureBytes(24, 4000, 0x604020)};
+  // Steps: H the hostile skin, F the full one, O the skin taken off, M
+  // maximised, R restored; at each '.' the sizes are read, then the full
+  // skin put back.
+  struct Hostile {
+    const char* name;
+    std::vector<TSkinMember> pictures;
+    const char* steps;
   };
-  for (const Picture& p : {Picture{u"right.bmp", 2500, 60}, Picture{u"top.bmp", 24, 4000}}) {
-    SCOPED_TRACE(ToUtf8(p.name));
-    qvtest::WriteProgramSkin(hostile, qvtest::ProgramSkinIni(), {{p.name, qvtest::PictureBytes(p.w, p.h, 0x604020)}});
+  const Hostile skins[] = {
+      {"wide", {wide}, "HFHO.HMFR.MHRF."},
+      {"tall", {tall}, "HFHO.HMFR.MHRF."},
+      {"wide and tall", {wide, tall}, "HFHO.HMFR.MHRF.MHFR.HMOR."},
+  };
+  for (const Hostile& skin : skins) {
+    qvtest::WriteProgramSkin(hostile, qvtest::ProgramSkinIni(), skin.pictures);
     TForm* form = Own(new TForm(nullptr));
     form->SetBounds(60, 60, 400, 300);
-    form->Show();
-    ASSERT_NE(Skinned(form->Handle()), nullptr);
     const HWND w = form->Handle();
-    const SIZE client = qvtest::ClientSize(w);
-    ASSERT_NO_FATAL_FAILURE(load(hostile));
-    const SIZE squeezed = qvtest::ClientSize(w);
-    ASSERT_TRUE(squeezed.cx < client.cx || squeezed.cy < client.cy);
-    ASSERT_NO_FATAL_FAILURE(load(qvtest::ProgramSkinPath()));
-    EXPECT_EQ(qvtest::ClientSize(w).cx, client.cx);
-    EXPECT_EQ(qvtest::ClientSize(w).cy, client.cy);
-    ASSERT_NO_FATAL_FAILURE(load(hostile));
-    data->SetActive(false);
-    ASSERT_TRUE(qvtest::WaitUntil([&] { return !SkinManager->FindForm(w); }, 3000))
-        << "the window was not unskinned within 3 s of the skin switched off";
-    EXPECT_EQ(qvtest::ClientSize(w).cx, client.cx);
-    EXPECT_EQ(qvtest::ClientSize(w).cy, client.cy);
-    ASSERT_NO_FATAL_FAILURE(load(qvtest::ProgramSkinPath()));
-    data->SetActive(true);
+    const SIZE native = WindowSize(w);
+    form->Show();
+    ASSERT_NE(Skinned(w), nullptr);
+    const SIZE client = qvtest::ClientSize(w), skinned = WindowSize(w);
+    bool on = true, fits = true;
+    const char* sequence = skin.steps;
+    for (const char* step = skin.steps; *step; ++step) {
+      SCOPED_TRACE(testing::Message() << skin.name << " borders, " << std::string(sequence, step + 1));
+      const SIZE restored = on ? skinned : native;
+      RECT before{}, after{};
+      GetWindowRect(w, &before);
+      switch (*step) {
+        case 'H':
+        case 'F':
+          ASSERT_NO_FATAL_FAILURE(load(*step == 'H' ? hostile : qvtest::ProgramSkinPath()));
+          fits = *step == 'F';
+          if (IsZoomed(w)) {
+            // A maximised window keeps its place on the screen.
+            GetWindowRect(w, &after);
+            EXPECT_TRUE(EqualRect(&before, &after));
+          } else if (!fits) {
+            const SIZE squeezed = qvtest::ClientSize(w);
+            ASSERT_TRUE(squeezed.cx < client.cx || squeezed.cy < client.cy);
+          }
+          break;
+        case 'O':
+          data->SetActive(false);
+          ASSERT_TRUE(qvtest::WaitUntil([&] { return !SkinManager->FindForm(w); }, 3000))
+              << "the window was not unskinned within 3 s of the skin switched off";
+          on = false;
+          fits = true;
+          break;
+        case 'M':
+          SendMessageW(w, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+          ASSERT_TRUE(IsZoomed(w));
+          break;
+        case 'R':
+          if (fits) {
+            WINDOWPLACEMENT place{};
+            place.length = sizeof place;
+            ASSERT_TRUE(GetWindowPlacement(w, &place));
+            EXPECT_EQ(place.rcNormalPosition.right - place.rcNormalPosition.left, restored.cx);
+            EXPECT_EQ(place.rcNormalPosition.bottom - place.rcNormalPosition.top, restored.cy);
+          }
+          SendMessageW(w, WM_SYSCOMMAND, SC_RESTORE, 0);
+          ASSERT_FALSE(IsZoomed(w));
+          break;
+        case '.':
+          EXPECT_EQ(WindowSize(w).cx, restored.cx);
+          EXPECT_EQ(WindowSize(w).cy, restored.cy);
+          EXPECT_EQ(qvtest::ClientSize(w).cx, client.cx);
+          EXPECT_EQ(qvtest::ClientSize(w).cy, client.cy);
+          if (!fits || !on) ASSERT_NO_FATAL_FAILURE(load(qvtest::ProgramSkinPath()));
+          if (!on) {
+            data->SetActive(true);
+            ASSERT_NE(qvtest::WaitSkinned(w), nullptr);
+          }
+          // Each sequence starts from the full skin's size.
+          ASSERT_EQ(WindowSize(w).cx, skinned.cx);
+          ASSERT_EQ(WindowSize(w).cy, skinned.cy);
+          on = fits = true;
+          sequence = step + 1;
+          break;
+      }
+    }
   }
   qvtest::RemoveTree(dir);
 }
