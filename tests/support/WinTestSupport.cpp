@@ -246,13 +246,30 @@ DWORD ProgramUnderTest::ExitCode() {
 
 // --- window helpers ---------------------------------------------------------
 
-std::wstring WindowText(HWND wnd) {
+namespace {
+
+std::wstring ReadWindowTextOnce(HWND wnd) {
   DWORD_PTR len = 0;
   SendMessageTimeoutW(wnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &len);
   std::wstring text(len + 1, L'\0');
   DWORD_PTR got = 0;
   SendMessageTimeoutW(wnd, WM_GETTEXT, len + 1, reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 5000, &got);
   text.resize(got);
+  return text;
+}
+
+}  // namespace
+
+// The length and the text are two messages: a window retitling itself in
+// between gives the next title cut to the last one's length. Two reads
+// that agree are one title.
+std::wstring WindowText(HWND wnd) {
+  std::wstring text = ReadWindowTextOnce(wnd);
+  for (int i = 0; i < 10; ++i) {
+    std::wstring again = ReadWindowTextOnce(wnd);
+    if (again == text) break;
+    text = std::move(again);
+  }
   return text;
 }
 
