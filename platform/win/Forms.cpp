@@ -6,6 +6,7 @@
 #include "platform/core/FormResource.h"
 #include "platform/core/TypInfo.h"
 #include "platform/win/Application.h"
+#include "platform/win/ExceptionBarrier.h"
 #include "platform/win/Menus.h"
 #include "platform/win/Resources.h"
 #include "platform/win/WinString.h"
@@ -104,11 +105,9 @@ void TCustomForm::DoCreate() {
   if (created_) return;
   created_ = true;
   if (!OnCreate) return;
-  try {
-    CallEvent(OnCreate, this);
-  } catch (const Exception& e) {
-    HandleApplicationException(e.Message());
-  }
+  // A create handler that fails is told of and the form is made all the
+  // same, whatever it threw.
+  ReportingBarrier([&] { CallEvent(OnCreate, this); });
 }
 
 void TCustomForm::SetBorderIcons(TBorderIcons v) {

@@ -126,9 +126,9 @@ TEST_F(Controls, ButtonClicksAreReflectedToTheButtonsHandler) {
   EXPECT_EQ(form->clicks, 1);
 }
 
-// Whatever a handler throws, the entry from the system that reached it (a
-// window procedure) stops it: the error box tells of it and the loop goes
-// on; in an item's drawing no box shows.
+// Whatever a handler throws, the entry that reached it (a window procedure
+// or hook of the system's, the making of a form) stops it: the error box
+// tells of it and the loop goes on; in an item's drawing no box shows.
 TEST_F(Controls, ErrorsInHandlersReachTheErrorBoxAndTheLoopGoesOn) {
   Application->SetTitle(u"Marrowick作品");
   struct Case {
@@ -211,6 +211,13 @@ TEST_F(Controls, ErrorsInHandlersReachTheErrorBoxAndTheLoopGoesOn) {
       {"a method behind a window-procedure stub", [&] { SendMessageW(util, WM_USER, 0, 0); }, true},
       {"a popup menu item's click", [&] { SendMessageW(PopupListWindow(), WM_COMMAND, item->Command(), 0); }, true},
       {"the main form's close handler", [&] { SendMessageW(Application->Handle(), WM_CLOSE, 0, 0); }, true},
+      {"a form's create handler",
+       [&] {
+         auto created = MakeForm();
+         created->OnCreate = [&](TObject*) { fail(); };
+         created->DoCreate();
+       },
+       true},
       {"a popup menu item's measuring and drawing",
        [&] {
          measures = draws = 0;
