@@ -510,12 +510,6 @@ void NoteShownAtNewTitle(HWND w) {
   gVisibleAtNewTitle = IsWindowVisible(w) != 0;
   gShownAtNewTitle = qvtest::WindowPixels(w);
 }
-LRESULT CALLBACK TitleWatchingProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
-  const LRESULT r = DefWindowProcW(w, msg, wp, lp);
-  if (msg == WM_SETTEXT) NoteShownAtNewTitle(w);
-  return r;
-}
-
 // What the window's own WM_SETTEXT handler does once the default procedure
 // has taken the title.
 std::function<void(HWND)> gOnTitle;
@@ -525,29 +519,27 @@ LRESULT CALLBACK TitleHandlingProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
   return r;
 }
 
-// A raw window of a class with the procedure given, or a form whose
-// WindowProc does for WM_SETTEXT what that procedure does; not yet shown.
+// A raw window whose procedure is TitleHandlingProc, or a form whose
+// WindowProc does the same; not yet shown.
 struct TitleWindowKind {
   const char* name;
-  HWND (*make)(qvtest::SkinWindowFixture&, const wchar_t* cls, WNDPROC proc);
+  HWND (*make)(qvtest::SkinWindowFixture&);
 };
 const TitleWindowKind kTitleWindows[] = {
     {"raw window",
-     [](qvtest::SkinWindowFixture& f, const wchar_t* cls, WNDPROC proc) {
-       qvtest::RegisterWindowClass(cls, proc);
-       return f.RawWindow(cls, L"Old title", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 40, 40, 320, 240);
+     [](qvtest::SkinWindowFixture& f) {
+       qvtest::RegisterWindowClass(L"QvTitleHandler", TitleHandlingProc);
+       return f.RawWindow(L"QvTitleHandler", L"Old title", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 40, 40, 320, 240);
      }},
     {"form",
-     [](qvtest::SkinWindowFixture& f, const wchar_t*, WNDPROC proc) {
+     [](qvtest::SkinWindowFixture& f) {
        TForm* form = f.Own(new TForm(nullptr));
        form->SetBounds(40, 40, 320, 240);
        form->SetCaption(u"Old title");
        TWndMethod own = form->WindowProc;
-       form->WindowProc = [form, own, proc](TMessage& m) {
+       form->WindowProc = [form, own](TMessage& m) {
          own(m);
-         if (m.Msg != WM_SETTEXT) return;
-         if (proc == TitleWatchingProc) NoteShownAtNewTitle(form->Handle());
-         else if (gOnTitle) gOnTitle(form->Handle());
+         if (m.Msg == WM_SETTEXT && gOnTitle) gOnTitle(form->Handle());
        };
        return form->Handle();
      }},
@@ -561,7 +553,7 @@ const TitleWindowKind kTitleWindows[] = {
 TEST_F(SkinFrameTest, ANewTitleNeverShowsThePlatformsFrame) {
   for (const TitleWindowKind& kind : kTitleWindows) {
     SCOPED_TRACE(kind.name);
-    HWND w = kind.make(*this, L"QvTitleWatcher", TitleWatchingProc);
+    HWND w = kind.make(*this);
     ShowWindow(w, SW_SHOWNORMAL);
     TWinSkinForm* sf = Skinned(w);
     ASSERT_NE(sf, nullptr);
@@ -569,7 +561,9 @@ TEST_F(SkinFrameTest, ANewTitleNeverShowsThePlatformsFrame) {
     ASSERT_EQ(qvtest::NotTheSkinsFrame(w, sf, *qvtest::WindowPixels(w), false), 0);
     const LONG_PTR style = GetWindowLongPtrW(w, GWL_STYLE);
     gShownAtNewTitle.reset();
+    gOnTitle = NoteShownAtNewTitle;
     SetWindowTextW(w, L"A new title, longer than the old one");
+    gOnTitle = nullptr;
     ASSERT_NE(gShownAtNewTitle, nullptr);
     // Whoever asks meanwhile is told that the window is shown, as it is.
     EXPECT_TRUE(gVisibleAtNewTitle);
@@ -582,6 +576,19 @@ TEST_F(SkinFrameTest, ANewTitleNeverShowsThePlatformsFrame) {
 }
 
 namespace {
+constexpr COLORREF kChildInk = RGB(0x20, 0xC0, 0x40);
+
+// A test child's WM_PAINT: all it is asked to paint in one colour.
+LRESULT PaintInk(HWND w, COLORREF colour) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(w, &ps);
+  HBRUSH ink = CreateSolidBrush(colour);
+  FillRect(dc, &ps.rcPaint, ink);
+  DeleteObject(ink);
+  EndPaint(w, &ps);
+  return 0;
+}
+
 // A child that paints itself green once it has a text, blue before; like a
 // control, it asks for a repaint when its text changes.
 LRESULT CALLBACK TextInkChildProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
@@ -591,13 +598,7 @@ LRESULT CALLBACK TextInkChildProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     return r;
   }
   if (msg != WM_PAINT) return DefWindowProcW(w, msg, wp, lp);
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(w, &ps);
-  HBRUSH ink = CreateSolidBrush(GetWindowTextLengthW(w) ? RGB(0x20, 0xC0, 0x40) : RGB(0x30, 0x40, 0xD0));
-  FillRect(dc, &ps.rcPaint, ink);
-  DeleteObject(ink);
-  EndPaint(w, &ps);
-  return 0;
+  return PaintInk(w, GetWindowTextLengthW(w) ? kChildInk : RGB(0x30, 0x40, 0xD0));
 }
 }  // namespace
 
@@ -607,7 +608,7 @@ TEST_F(SkinFrameTest, ANewTitleLeavesTheWindowAsItsHandlersDid) {
   qvtest::RegisterWindowClass(L"QvTextInkChild", TextInkChildProc);
   for (const TitleWindowKind& kind : kTitleWindows) {
     SCOPED_TRACE(kind.name);
-    HWND w = kind.make(*this, L"QvTitleHandler", TitleHandlingProc);
+    HWND w = kind.make(*this);
     HWND child = CreateWindowExW(0, L"QvTextInkChild", L"", WS_CHILD | WS_VISIBLE, 30, 30, 100, 60, w, nullptr,
                                  GetModuleHandleW(nullptr), nullptr);
     ShowWindow(w, SW_SHOWNORMAL);
@@ -633,18 +634,11 @@ TEST_F(SkinFrameTest, ANewTitleLeavesTheWindowAsItsHandlersDid) {
 }
 
 namespace {
-constexpr COLORREF kChildInk = RGB(0x20, 0xC0, 0x40);
 int gChildErases = 0;
 LRESULT CALLBACK InkChildProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_ERASEBKGND) ++gChildErases;
   if (msg != WM_PAINT) return DefWindowProcW(w, msg, wp, lp);
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(w, &ps);
-  HBRUSH ink = CreateSolidBrush(kChildInk);
-  FillRect(dc, &ps.rcPaint, ink);
-  DeleteObject(ink);
-  EndPaint(w, &ps);
-  return 0;
+  return PaintInk(w, kChildInk);
 }
 }  // namespace
 

@@ -51,11 +51,12 @@ struct SkinRecreateTest : qvtest::SkinWindowFixture {
     return c;
   }
 
-  // The one skin listed for the control; null for none or more than one.
-  TSkinControl* OnlySkinOf(TControl* c) {
+  // The one skin listed for the control by the form skin in (the fixture's
+  // form's when none is named); null for none or more than one.
+  TSkinControl* OnlySkinOf(TControl* c, TWinSkinForm* in = nullptr) {
     TSkinControl* found = nullptr;
     int n = 0;
-    for (TSkinControl* s : sf->controls.Controllist)
+    for (TSkinControl* s : (in ? in : sf)->controls.Controllist)
       if (s->control == c || s->GControl == c) {
         found = s;
         ++n;
@@ -380,9 +381,7 @@ TEST_F(SkinRecreateTest, AControlMovedToAnotherFormIsSkinnedByTheNewOne) {
     c->SetParent(other);
     data->UpdateSkinControl(other, nullptr);
     EXPECT_EQ(OnlySkinOf(c), nullptr);
-    std::swap(sf, otherSkin);  // OnlySkinOf reads sf's list
-    TSkinControl* skin = OnlySkinOf(c);
-    std::swap(sf, otherSkin);
+    TSkinControl* skin = OnlySkinOf(c, otherSkin);
     ASSERT_NE(skin, nullptr);
     EXPECT_EQ(skin->hwnd, c->Handle());
     EXPECT_EQ(SendMessageW(c->Handle(), SM_QUERYSKINNED, 0, 0), 1);
